@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libfftw3-dev)
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libfftw3-dev libsndfile1-dev libexpat1-dev clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

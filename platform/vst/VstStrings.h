@@ -1,0 +1,28 @@
+#pragma once
+// Bounded copies for text handed to a host: the host owns the buffer and only promises its
+// nominal size, so every copy stops at maxChars characters and always ends with a NUL.
+#include <cstddef>
+
+// Copies at most maxChars characters of src and a NUL (maxChars + 1 bytes at most). A null src
+// writes an empty string; a null dst writes nothing. Answers dst.
+inline char* vst_strncpy(char* dst, const char* src, std::size_t maxChars) {
+    if (!dst)
+        return dst;
+    std::size_t i = 0;
+    if (src)
+        for (; i < maxChars && src[i] != '\0'; ++i)
+            dst[i] = src[i];
+    dst[i] = '\0';
+    return dst;
+}
+
+// Appends src to the string in dst so that the whole stays within maxChars characters.
+inline char* vst_strncat(char* dst, const char* src, std::size_t maxChars) {
+    if (!dst)
+        return dst;
+    std::size_t used = 0;
+    while (used < maxChars && dst[used] != '\0')
+        ++used;
+    vst_strncpy(dst + used, src, maxChars - used);
+    return dst;
+}

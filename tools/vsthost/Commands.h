@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/vst/VstAbi.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct HostOptions {
+    std::string module;
+    std::string input;
+    std::string output;
+    VstInt32 blockSize = 512;
+    float sampleRate = 44100.0f; // info only; process takes the file's rate
+    std::vector<std::pair<VstInt32, float>> parameters;
+    bool compensate = false;
+    bool progress = false; // forced on; otherwise only on a terminal for long files
+};
+
+// Each answers the process exit code.
+int runInfo(const HostOptions& options);
+int runProcess(const HostOptions& options);

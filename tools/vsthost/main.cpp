@@ -1,0 +1,110 @@
+// sorvane-host: loads a VST 2.4 module by path and either describes it or runs a WAV file through
+// it.
+#include "Commands.h"
+#include "HostedEffect.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: sorvane-host info <module.so> [--rate HZ] [--block N] [--param I=V]...\n"
+                 "       sorvane-host process <module.so> <in.wav> <out.wav> [--block N]\n"
+                 "                    [--param I=V]... [--compensate] [--progress]\n"
+                 "  --param I=V   sets parameter I to the normalised value V (0..1) first\n"
+                 "  --compensate  drops the reported initial delay and flushes the tail, so the\n"
+                 "                output has the input's length and lines up with it\n");
+}
+
+bool parseInt(const char* text, long low, long high, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno || end == text || *end != '\0' || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+bool parseParameter(const char* text, std::pair<VstInt32, float>& out) {
+    const char* equals = std::strchr(text, '=');
+    if (!equals)
+        return false;
+    const std::string index(text, equals);
+    long i = 0;
+    if (!parseInt(index.c_str(), 0, 1 << 30, i))
+        return false;
+    char* end = nullptr;
+    const float value = std::strtof(equals + 1, &end);
+    if (end == equals + 1 || *end != '\0' || !std::isfinite(value))
+        return false;
+    out = {static_cast<VstInt32>(i), value};
+    return true;
+}
+
+bool parseArguments(int argc, char** argv, std::string& command, HostOptions& options) {
+    if (argc < 3)
+        return false;
+    command = argv[1];
+    options.module = argv[2];
+    int next = 3;
+    if (command == "process") {
+        if (argc < 5)
+            return false;
+        options.input = argv[3];
+        options.output = argv[4];
+        next = 5;
+    } else if (command != "info") {
+        return false;
+    }
+    for (int i = next; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        long number = 0;
+        if (arg == "--block" && hasValue && parseInt(argv[i + 1], 1, 1 << 20, number)) {
+            options.blockSize = static_cast<VstInt32>(number);
+            ++i;
+        } else if (arg == "--rate" && hasValue && parseInt(argv[i + 1], 1, 1 << 24, number)) {
+            options.sampleRate = static_cast<float>(number);
+            ++i;
+        } else if (arg == "--param" && hasValue) {
+            std::pair<VstInt32, float> parameter;
+            if (!parseParameter(argv[++i], parameter))
+                return false;
+            options.parameters.push_back(parameter);
+        } else if (arg == "--compensate") {
+            options.compensate = true;
+        } else if (arg == "--progress") {
+            options.progress = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string command;
+    HostOptions options;
+    if (!parseArguments(argc, argv, command, options)) {
+        usage();
+        return 1;
+    }
+    try {
+        return command == "info" ? runInfo(options) : runProcess(options);
+    } catch (const HostError& error) {
+        std::fprintf(stderr, "sorvane-host: %s\n", error.what());
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "sorvane-host: %s\n", error.what());
+        return 4;
+    }
+}
