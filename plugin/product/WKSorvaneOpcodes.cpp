@@ -1,0 +1,5 @@
+#include "plugin/product/WKSorvaneOpcodes.h"
+
+WKSorvaneOpcodes::WKSorvaneOpcodes() : COpcodesBasis(kNumControls) {}
+
+WKSorvaneOpcodes::~WKSorvaneOpcodes() = default;
