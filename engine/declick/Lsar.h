@@ -1,0 +1,63 @@
+#pragma once
+// Linear prediction and least-squares autoregressive (LSAR) gap interpolation, in doubles.
+#include <memory>
+
+// r[d] = sum_{j=0}^{n-1-d} x[d + j] x[j] for d = 0..maxLag (maxLag < n).
+void autocorrelate(const double* x, int n, double* r, int maxLag);
+
+// Prediction-error filters of orders 0..order: row p holds a_p[0..p] with a_p[0] = 1, so that
+// e[n] = sum_j a_p[j] x[n - j]. Each order is built from the row below it, so the recursion
+// needs no scratch beyond the rows and a refresh allocates nothing.
+class LevinsonTable {
+public:
+    explicit LevinsonTable(int order);
+    ~LevinsonTable();
+    LevinsonTable(const LevinsonTable&) = delete;
+    LevinsonTable& operator=(const LevinsonTable&) = delete;
+
+    int getOrder() const { return m_nOrder; }
+    double* row(int p) { return m_ppdRows[p]; }
+    const double* row(int p) const { return m_ppdRows[p]; }
+    void clear(); // every entry 0
+
+private:
+    int m_nOrder;
+    std::unique_ptr<double[]> m_pdEntries; // (order + 1) x (order + 1), row after row
+    std::unique_ptr<double*[]> m_ppdRows;  // into m_pdEntries
+};
+
+// Fills rows 0..order from the autocorrelation r[0..order]; the caller checks r[0] > 1e-10.
+// When the recursion stops early (|k| >= 1, or anything not finite), every row above the
+// last good order holds that order's filter padded with zeros.
+void levinsonDurbin(const double* r, LevinsonTable& table, int order);
+
+class LsarInterpolator {
+public:
+    enum Status { kOk = 0, kTooSmall = -1, kSingular = -2, kNotFinite = -3 };
+
+    LsarInterpolator(int maxOrder, int maxGap);
+    ~LsarInterpolator();
+    LsarInterpolator(const LsarInterpolator&) = delete;
+    LsarInterpolator& operator=(const LsarInterpolator&) = delete;
+
+    void clear();
+
+    // work[0..p): known samples before the gap, work[p..2p): known samples after it.
+    // On return work[0..m) holds the m interpolated samples (whatever the status).
+    // Requires 2 <= m <= maxGap, 1 <= p <= maxOrder. Answers a Status; kNotFinite when the
+    // solution has a value that is not finite.
+    int interpolate(float* work, const double* a, int p, int m);
+
+    // Solves T x = y for the n x n symmetric Toeplitz matrix T[|i - j|]; g is scratch of n.
+    // kTooSmall for n <= 1, kSingular for a pivot not finite or below 1e-10 in magnitude.
+    static int solveToeplitz(const double* T, const double* y, int n, double* x, double* g);
+
+private:
+    int m_nMaxOrder;
+    int m_nMaxGap;
+    std::unique_ptr<double[]> m_pdFilterCorr; // [maxOrder + 1]
+    std::unique_ptr<double[]> m_pdRhs;        // [maxGap]
+    std::unique_ptr<double[]> m_pdSolution;   // [maxGap]
+    std::unique_ptr<double[]> m_pdColumn;     // [maxGap]
+    std::unique_ptr<double[]> m_pdScratch;    // [maxGap]
+};
