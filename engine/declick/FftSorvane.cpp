@@ -1,0 +1,201 @@
+#include "engine/declick/FftSorvane.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::uint32_t kDitherSeed = 0x2545F491u;
+
+std::size_t at(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+} // namespace
+
+FftSorvane::FftSorvane(int channels, int N, int histogramBins)
+    : m_nFftSize(N), m_nHop(N / 4), m_nChannels(channels), m_nLatency(kEngineLatency),
+      m_fThreshold(1e-7f), m_fFactor(3.0f), m_nHopPos(0), m_bListen(0), m_bDetectOnly(0),
+      m_pfDetectPrev(at(channels)), m_pfLevelPrev(at(channels)),
+      m_pStft(
+          std::make_unique<standardLib::CStft>(channels, channels, N, standardLib::CStft::kHann)),
+      m_ppfHop(channels, m_nHop), m_ppfRe(channels, N), m_ppfIm(channels, N),
+      m_ppnMask(channels, m_nHop), m_nRegisterLength(kDetectorRegister),
+      m_ppfDiffReg(channels, kDetectorRegister), m_pnFlagReg(at(channels)),
+      m_pnRegisterHead(at(channels)), m_pnHoldCount(at(channels)), m_pnDetectState(at(channels)),
+      m_pLsar(std::make_unique<LsarInterpolator>(kLpcOrder + 1, kLpcOrder + 1)),
+      m_nOrder(kLpcOrder), m_pdAutocorr(at(kLpcOrder + 1)), m_predictors(kLpcOrder),
+      m_ppdLpcFrame(channels, m_nHop), m_pdTableSource(nullptr), m_nTableOrder(kLpcOrder),
+      m_pdPendingFrame(at(m_nHop)), m_pfLpcWindow(at(m_nHop)),
+      m_pRing(std::make_unique<DelayRing>(channels, kRingLength, kEngineLatency)),
+      m_nRingRead(kRingLength - kEngineLatency), m_nMaxClickLength(kMaxClickLength),
+      m_pnClickStart(at(channels)), m_nClickLength(0), m_pnClickEnd(at(channels)), m_nContext(0),
+      m_pnRepairState(at(channels)), m_pnRunLength(at(channels)), m_pfWork(at(2 * kLpcOrder + 2)),
+      m_pfLevel(at(channels)), m_pnLengths(at(m_nHop)), m_nLengths(0), m_nWarmUp(0),
+      m_pHistogram(std::make_unique<ClickLengthHistogram>(histogramBins, kHistogramDecay)),
+      m_nDitherState(kDitherSeed), m_pbSilent(at(channels)), m_pfFrame(at(channels)),
+      m_pnDraws(at(channels * m_nHop)), m_pfStretchBefore(at(m_nHop)), m_pfStretchAfter(at(m_nHop)),
+      m_pfReplaced(at(kMaxClickLength)) {
+    // Periodic Hann of the hop length, scaled by 1/hop: w[0] = 0, w[hop/2] = 1/hop.
+    for (int k = 0; k < m_nHop; ++k)
+        m_pfLpcWindow[at(k)] =
+            static_cast<float>((0.5 - 0.5 * std::cos(6.283185307179586 * k / m_nHop)) / m_nHop);
+    resetAll();
+}
+
+FftSorvane::~FftSorvane() = default;
+
+void FftSorvane::resetAll() {
+    m_ppfHop.zero();
+    m_ppnMask.zero();
+    m_ppfDiffReg.zero();
+    m_ppdLpcFrame.zero();
+    m_ppfRe.zero();
+    m_ppfIm.zero();
+    for (int c = 0; c < m_nChannels; ++c) {
+        m_pfDetectPrev[at(c)] = 0.0f;
+        m_pfLevelPrev[at(c)] = 0.0f;
+        m_pnRegisterHead[at(c)] = 0;
+        m_pnFlagReg[at(c)] = 0;
+        m_pnDetectState[at(c)] = 0;
+        m_pnHoldCount[at(c)] = 0;
+        m_pnRepairState[at(c)] = 0;
+        m_pnRunLength[at(c)] = 0;
+        m_pnClickStart[at(c)] = 0;
+        m_pnClickEnd[at(c)] = 0;
+        m_pfLevel[at(c)] = 1e-8f;
+    }
+    m_nHopPos = 0;
+    m_predictors.clear();
+    m_pdTableSource = nullptr;
+    m_nTableOrder = m_nOrder;
+    std::fill(m_pdAutocorr.begin(), m_pdAutocorr.end(), 0.0);
+    m_pLsar->clear();
+    std::fill(m_pfWork.begin(), m_pfWork.end(), 0.0f);
+    m_pHistogram->clear();
+}
+
+void FftSorvane::clear() {
+    m_ppfHop.zero();
+    m_ppnMask.zero();
+    m_ppfRe.zero();
+    m_ppfIm.zero();
+    m_pLsar->clear();
+    std::fill(m_pfWork.begin(), m_pfWork.end(), 0.0f);
+    m_pHistogram->clear();
+    m_pStft->reset();
+    m_pRing->clear();
+}
+
+int FftSorvane::nextDither() {
+    // xorshift32; its top 15 bits give 0..32767.
+    std::uint32_t x = m_nDitherState;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    m_nDitherState = x;
+    return static_cast<int>(x >> 17);
+}
+
+int FftSorvane::ringBase() const {
+    int base = m_nRingRead - kMaskRingOffset;
+    if (base < 0)
+        base += kRingLength;
+    return base;
+}
+
+int FftSorvane::process(float** io, int n) {
+    const int ch = m_nChannels;
+    float* frame = m_pfFrame.data();
+    for (int i = 0; i < n;) {
+        // Up to the end of the current hop; the hop step comes after the ring has taken the
+        // hop's last sample.
+        const int chunk = std::min(n - i, m_nHop - m_nHopPos);
+        // Drawn sample by sample, channel 0 first, whatever the loops below do.
+        int* draws = m_pnDraws.data();
+        for (int j = 0; j < chunk * ch; ++j)
+            draws[j] = nextDither();
+        const float* w = m_pfLpcWindow.data() + m_nHopPos;
+        for (int c = 0; c < ch; ++c) {
+            const float* x = io[c] + i;
+            float* hop = m_ppfHop[c] + m_nHopPos;
+            double* lpc = m_ppdLpcFrame[c] + m_nHopPos;
+            for (int j = 0; j < chunk; ++j) {
+                hop[j] = x[j];
+                // Uniform dither of about +-5e-7 keeps the prediction analysis of digital
+                // silence and of pure tones well conditioned.
+                const float r = static_cast<float>(draws[j * ch + c]);
+                lpc[j] = w[j] * x[j] + (r * (1.0f / 32767.0f) - 0.5f) * 1e-6f;
+            }
+        }
+        for (int j = i; j < i + chunk; ++j) {
+            for (int c = 0; c < ch; ++c)
+                frame[c] = io[c][j];
+            m_nRingRead = m_pRing->step(frame);
+            for (int c = 0; c < ch; ++c)
+                io[c][j] = frame[c];
+        }
+        i += chunk;
+        m_nHopPos += chunk;
+        if (m_nHopPos == m_nHop) {
+            hopStep();
+            m_nHopPos = 0;
+        }
+    }
+    return n;
+}
+
+void FftSorvane::hopStep() {
+    for (int c = 0; c < m_nChannels; ++c) {
+        const float* x = m_ppfHop[c];
+        float sum = 0.0f;
+        for (int k = 0; k < m_nHop; ++k)
+            sum += std::fabs(x[k]);
+        // Not greater than 0: an all-zero hop, or one holding a NaN.
+        m_pbSilent[at(c)] = !(sum > 0.0f);
+    }
+    analyzeHop();
+    for (int c = 0; c < m_nChannels; ++c) {
+        // A frame without energy, or with a value that is not finite, leaves the table as the
+        // previous channel or hop left it: the table is shared by all channels. The sum is the
+        // autocorrelation's zero lag, added in the same order.
+        const double* frame = m_ppdLpcFrame[c];
+        double r0 = 0.0;
+        for (int k = 0; k < m_nHop; ++k)
+            r0 += frame[k] * frame[k];
+        if (r0 > 1e-10 && std::isfinite(r0)) {
+            m_pdTableSource = frame;
+            m_nTableOrder = 0;
+        }
+        if (m_pbSilent[at(c)]) {
+            m_pHistogram->add(m_pnLengths.data(), 0);
+            // The mask of a silent hop is never read: drop a click being scanned rather than
+            // measure it later at stale positions.
+            m_pnRepairState[at(c)] = 0;
+            m_pnRunLength[at(c)] = 0;
+            if (m_bListen) {
+                std::fill(m_pfStretchAfter.begin(), m_pfStretchAfter.end(), 0.0f);
+                m_pRing->writeAt(m_pfStretchAfter.data(), c, m_nHop, ringBase());
+            }
+        } else {
+            repairChannel(c);
+        }
+    }
+    // The frames are overwritten by the next hop's input: keep the one a refit would use.
+    if (m_pdTableSource && m_pdTableSource != m_pdPendingFrame.data()) {
+        std::copy_n(m_pdTableSource, m_nHop, m_pdPendingFrame.begin());
+        m_pdTableSource = m_pdPendingFrame.data();
+    }
+}
+
+void FftSorvane::refreshPredictors(int order) {
+    // Rows up to p depend only on lags up to p, so a partial fit gives the same rows as a full
+    // one: short clicks, the common case, cost a fraction of the order-80 recursion.
+    if (order <= m_nTableOrder)
+        return;
+    // The autocorrelation runs fastest on whole blocks of eight lags.
+    const int fit = std::min(m_nOrder, (order / 8) * 8 + 7);
+    autocorrelate(m_pdTableSource, m_nHop, m_pdAutocorr.data(), fit);
+    levinsonDurbin(m_pdAutocorr.data(), m_predictors, fit);
+    m_nTableOrder = fit;
+}

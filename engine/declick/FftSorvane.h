@@ -1,0 +1,129 @@
+#pragma once
+// The click remover: delays every channel through a ring while a spectral gate and a click
+// detector look at each new hop, and repairs short clicks in the ring by autoregressive
+// interpolation before they are read out.
+#include "dsp/Stft.h"
+#include "engine/declick/ChannelRows.h"
+#include "engine/declick/ClickLengthHistogram.h"
+#include "engine/declick/DelayRing.h"
+#include "engine/declick/Lsar.h"
+#include "engine/declick/MetaSorvane.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+constexpr int kEngineFftSize = 1024;
+constexpr int kEngineHop = kEngineFftSize / 4;
+constexpr int kEngineLatency = 1154;
+constexpr int kRingLength = 1155;
+constexpr int kDetectorRegister = 30;
+constexpr int kLpcOrder = 80;
+constexpr int kMaxClickLength = 80;
+// From the last read position back to the ring position of mask entry 0; one more than the
+// transform and register delays add up to, so a repair starts on the sample before the jump.
+constexpr int kMaskRingOffset = 798;
+constexpr int kWarmUpClicks = 5;
+constexpr int kHistogramBins = 16;
+constexpr float kHistogramDecay = 0.97f;
+
+class FftSorvane final : public MetaSorvane {
+public:
+    // Only N = 1024 is supported: the ring, the latency and the mask alignment assume it.
+    FftSorvane(int channels, int N, int histogramBins);
+    ~FftSorvane() override;
+    FftSorvane(const FftSorvane&) = delete;
+    FftSorvane& operator=(const FftSorvane&) = delete;
+
+    int process(float** io, int n) override;
+    void resetAll() override;
+    void clear() override;
+    void setThreshold(float t) override { m_fThreshold = t; }
+    void setMaxClickLength(float len) override { m_nMaxClickLength = static_cast<int>(len); }
+    void setDetectionFactor(float f) override { m_fFactor = f; }
+    void enableListen() override { m_bListen = 1; }
+    void disableListen() override { m_bListen = 0; }
+    void enableDetectOnly() override { m_bDetectOnly = 1; }
+    void disableDetectOnly() override { m_bDetectOnly = 0; }
+    float getLevel() override { return 3.0f * m_pfLevel[0]; }
+    void getHistogram(float* out) override { m_pHistogram->copyTo(out); }
+    int getLatency() override { return m_nLatency; }
+
+private:
+    friend struct FftSorvaneProbe;
+
+    void hopStep();
+    // Gate, level and detector of every channel's newest hop; fills m_ppnMask.
+    void analyzeHop();
+    void detectChannel(int c);
+    // Walks channel's mask over its ring stretch, measuring and repairing the clicks that end.
+    void repairChannel(int channel);
+    void endClick(int channel, int base);
+    // Makes rows 0..order of the table current for m_pdTableSource.
+    void refreshPredictors(int order);
+    int ringBase() const;
+    int nextDither();
+
+    int m_nFftSize;
+    int m_nHop;
+    int m_nChannels;
+    int m_nLatency;
+    float m_fThreshold;
+    float m_fFactor;
+    int m_nHopPos;
+    int m_bListen;
+    int m_bDetectOnly;
+    std::vector<float> m_pfDetectPrev;
+    std::vector<float> m_pfLevelPrev;
+    std::unique_ptr<standardLib::CStft> m_pStft;
+    ChannelRows<float> m_ppfHop;
+    ChannelRows<float> m_ppfRe;
+    ChannelRows<float> m_ppfIm;
+    ChannelRows<int> m_ppnMask;
+    int m_nRegisterLength;
+    // The difference register is circular: entry j (0 newest) is at (head + j) mod 30. The
+    // flag register is a word per channel with entry j in bit j, so a shift is one instruction.
+    ChannelRows<float> m_ppfDiffReg;
+    std::vector<std::uint32_t> m_pnFlagReg;
+    std::vector<int> m_pnRegisterHead;
+    std::vector<int> m_pnHoldCount;
+    std::vector<int> m_pnDetectState;
+    std::unique_ptr<LsarInterpolator> m_pLsar;
+    int m_nOrder;
+    std::vector<double> m_pdAutocorr;
+    LevinsonTable m_predictors;
+    ChannelRows<double> m_ppdLpcFrame;
+    // The table is fitted only when a repair needs it, and only up to the order it needs, from
+    // the newest frame with energy: rows 0..m_nTableOrder are current for m_pdTableSource.
+    // Between hop steps the source is a copy in m_pdPendingFrame, as the frames get refilled.
+    const double* m_pdTableSource;
+    int m_nTableOrder;
+    std::vector<double> m_pdPendingFrame;
+    std::vector<float> m_pfLpcWindow;
+    std::unique_ptr<DelayRing> m_pRing;
+    int m_nRingRead;
+    int m_nMaxClickLength;
+    std::vector<int> m_pnClickStart;
+    int m_nClickLength;
+    std::vector<int> m_pnClickEnd;
+    int m_nContext;
+    std::vector<int> m_pnRepairState;
+    // Counted as the run grows, so a run as long as the ring cannot wrap into a short length.
+    std::vector<int> m_pnRunLength;
+    std::vector<float> m_pfWork;
+    std::vector<float> m_pfLevel;
+    std::vector<int> m_pnLengths;
+    int m_nLengths;
+    int m_nWarmUp;
+    std::unique_ptr<ClickLengthHistogram> m_pHistogram;
+
+    // Dither generator: deterministic per engine, so equal input gives equal output.
+    std::uint32_t m_nDitherState;
+    // Scratch of the audio path, sized here so that process never allocates.
+    std::vector<int> m_pbSilent;
+    std::vector<float> m_pfFrame;
+    std::vector<int> m_pnDraws;
+    std::vector<float> m_pfStretchBefore;
+    std::vector<float> m_pfStretchAfter;
+    std::vector<float> m_pfReplaced;
+};

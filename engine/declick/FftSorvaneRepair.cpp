@@ -1,0 +1,134 @@
+#include "engine/declick/FftSorvane.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::size_t at(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+float peakOf(const float* x, int n) {
+    float peak = 0.0f;
+    for (int i = 0; i < n; ++i)
+        peak = std::max(peak, std::fabs(x[i]));
+    return peak;
+}
+
+// Ring distance from base to pos, signed: positions up to half a ring before base are
+// negative. Contexts reach at most 118 positions before a stretch, well inside that.
+int ringOffset(int pos, int base) {
+    int d = pos - base;
+    if (d < 0)
+        d += kRingLength;
+    return d > kRingLength / 2 ? d - kRingLength : d;
+}
+
+} // namespace
+
+void FftSorvane::repairChannel(int channel) {
+    const int c = channel;
+    const int base = ringBase();
+    if (m_bListen)
+        m_pRing->readFrom(m_pfStretchBefore.data(), c, m_nHop, base);
+    m_nLengths = 0;
+    const int* mask = m_ppnMask[c];
+    int& state = m_pnRepairState[at(c)];
+    int& run = m_pnRunLength[at(c)];
+    for (int i = 0; i < m_nHop; ++i) {
+        int n = base + i;
+        if (n >= kRingLength)
+            n -= kRingLength;
+        if (state == 0) {
+            if (mask[i]) {
+                state = 1;
+                m_pnClickStart[at(c)] = n;
+                run = 1;
+            }
+        } else if (state == 1) {
+            if (mask[i]) {
+                // Saturates: any run this long is far too long to repair.
+                if (run < kRingLength)
+                    ++run;
+            } else {
+                state = 2;
+                m_pnClickEnd[at(c)] = n;
+            }
+        } else {
+            // The mask entry right after a click's end is not looked at.
+            state = 0;
+            endClick(c, base);
+        }
+    }
+    if (c == 0)
+        m_pHistogram->add(m_pnLengths.data(), m_nLengths);
+
+    if (m_bListen) {
+        // The stretch now carries only what this scan's repairs removed, limited to +-1.
+        float* before = m_pfStretchBefore.data();
+        float* after = m_pfStretchAfter.data();
+        m_pRing->readFrom(after, c, m_nHop, base);
+        for (int k = 0; k < m_nHop; ++k) {
+            float v = before[k] - after[k];
+            if (v >= 1.0f)
+                v = 1.0f;
+            else if (v <= -1.0f)
+                v = -1.0f;
+            after[k] = v;
+        }
+        m_pRing->writeAt(after, c, m_nHop, base);
+    }
+}
+
+void FftSorvane::endClick(int c, int base) {
+    const int start = m_pnClickStart[at(c)];
+    const int end = m_pnClickEnd[at(c)];
+    const int length = m_pnRunLength[at(c)];
+    m_nClickLength = length;
+    if (m_nLengths < m_nHop)
+        m_pnLengths[at(m_nLengths++)] = length;
+    // Every ended click counts towards the warm-up; the count stops just past it.
+    if (m_nWarmUp <= kWarmUpClicks)
+        ++m_nWarmUp;
+
+    // Only 2 to 39 samples are repaired. The cap keeps the gap and its context inside what the
+    // interpolator and the unread part of the ring hold.
+    const int limit = std::min(m_nMaxClickLength, kMaxClickLength) / 2;
+    if (m_bDetectOnly || length >= limit || length <= 1)
+        return;
+
+    const int p = std::min(2 * length, m_nOrder - 1);
+    m_nContext = p;
+    bool rejected = false;
+    if (m_bListen) {
+        // Before base the ring already holds the previous stretch's removed signal, which
+        // must not serve as context.
+        int leftStart = start - p;
+        if (leftStart < 0)
+            leftStart += kRingLength;
+        rejected = ringOffset(leftStart, base) <= 0;
+    }
+
+    // The interpolation of a click that will not be written is never looked at: skip it.
+    if (m_nWarmUp <= kWarmUpClicks)
+        return;
+    m_nWarmUp = 2 * kWarmUpClicks;
+    if (rejected)
+        return;
+    refreshPredictors(p);
+    float* work = m_pfWork.data();
+    m_pRing->readBefore(work, c, p, start);
+    m_pRing->readFrom(work + p, c, p, end);
+    const float contextPeak = peakOf(work, 2 * p);
+    if (m_pLsar->interpolate(work, m_predictors.row(p), p, length) != LsarInterpolator::kOk)
+        return;
+    // A model that overshoots both the click and its surroundings would make things worse.
+    const float repairPeak = peakOf(work, length);
+    if (repairPeak > contextPeak) {
+        m_pRing->readFrom(m_pfReplaced.data(), c, length, start);
+        if (repairPeak > peakOf(m_pfReplaced.data(), length))
+            return;
+    }
+    m_pRing->writeAt(work, c, length, start);
+}
