@@ -177,15 +177,18 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             vst_strncpy(static_cast<char*>(ptr), "", 0);
             return 0;
         }
-        textToHost(ptr, kVstMaxParamStrLen, [&](char* s) {
-            if (opcode == effGetParamLabel)
-                getParameterLabel(index, s);
-            else if (opcode == effGetParamDisplay)
-                getParameterDisplay(index, s);
-            else
-                getParameterName(index, s);
-            return true;
-        });
+        // Names get the 15 characters that hosts allocate in practice; labels and displays the
+        // interface's 7.
+        textToHost(ptr, opcode == effGetParamName ? kParamNameHostSize : kVstMaxParamStrLen,
+                   [&](char* s) {
+                       if (opcode == effGetParamLabel)
+                           getParameterLabel(index, s);
+                       else if (opcode == effGetParamDisplay)
+                           getParameterDisplay(index, s);
+                       else
+                           getParameterName(index, s);
+                       return true;
+                   });
         return 0;
 
     case effSetSampleRate:

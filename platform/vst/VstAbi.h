@@ -216,6 +216,8 @@ static_assert(audioMasterGetInputSpeakerArrangement == 49);
 enum VstStringConstants : VstInt32 {
     kVstMaxProgNameLen = 24,
     kVstMaxParamStrLen = 8,
+    // Not in the interface: what hosts really allocate for a parameter name (15 + NUL).
+    kParamNameHostSize = 16,
     kVstMaxVendorStrLen = 64,
     kVstMaxProductStrLen = 64,
     kVstMaxEffectNameLen = 32,

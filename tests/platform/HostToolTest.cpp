@@ -103,8 +103,8 @@ TEST_F(HostToolTest, InfoShowsIdentityLatencyParametersAndPrograms) {
         "flags: 0x31 HasEditor CanReplacing ProgramChunks\n",
         "inputs: 2\noutputs: 2\n",
         "initial delay after resume: 37 samples at 44100 Hz\n",
-        "parameters: 3\n  0 TextOfP = 1 [TextOfP TextOfP]\n",
-        "  1 TextOfP = 0 [ TextOfP]\n", // its value and display throw: answered 0 and empty
+        "parameters: 3\n  0 TextOfParameter = 1 [TextOfP TextOfP]\n",
+        "  1 TextOfParameter = 0 [ TextOfP]\n", // its value and display throw: answered 0 and empty
         "programs: 3 (current 0)\n  0 Program number 0 with a\n  1 Program number 1 with a\n",
     };
     for (const std::string& line : kExpectedLines)

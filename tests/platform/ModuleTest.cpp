@@ -192,7 +192,7 @@ TEST_F(ModuleTest, TextsFitTheHostsNominalBuffers) {
         {"effect name", effGetEffectName, 0, kVstMaxEffectNameLen, kEffectName},
         {"vendor", effGetVendorString, 0, kVstMaxVendorStrLen, kVendor},
         {"product", effGetProductString, 0, kVstMaxProductStrLen, kProduct},
-        {"param name", effGetParamName, 0, kVstMaxParamStrLen, kParamText},
+        {"param name", effGetParamName, 0, kParamNameHostSize, kParamText},
         {"param label", effGetParamLabel, 2, kVstMaxParamStrLen, kParamText},
         {"param display", effGetParamDisplay, 0, kVstMaxParamStrLen, kParamText},
         {"program name", effGetProgramName, 0, kVstMaxProgNameLen,

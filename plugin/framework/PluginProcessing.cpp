@@ -1,0 +1,122 @@
+#include "plugin/framework/PluginBasis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace {
+// Set while a rebuild runs on the audio thread, inside processReplacing: that rebuild must never
+// wait for another one.
+thread_local bool tl_bAudioThreadRebuild = false;
+} // namespace
+
+void CPluginBasis::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    if (sampleFrames <= 0)
+        return;
+    if (sampleFrames > blockSize) {
+        setBlockSize(sampleFrames);
+        tl_bAudioThreadRebuild = true;
+        rebuildAlgorithm();
+        tl_bAudioThreadRebuild = false;
+    }
+    processIntern(inputs, outputs, sampleFrames, false);
+}
+
+bool CPluginBasis::enterProcessing() {
+    // Raised before the test, so a rebuild that lowered `ready` either is seen here or sees us.
+    m_bProcessing.store(true);
+    if (m_bAlgoReady.load())
+        return true;
+    m_bProcessing.store(false);
+    return false;
+}
+
+bool CPluginBasis::beginRebuild() {
+    bool expected = false;
+    while (!m_bRebuilding.compare_exchange_weak(expected, true)) {
+        if (tl_bAudioThreadRebuild)
+            return false;
+        expected = false;
+        std::this_thread::yield();
+    }
+    m_bAlgoReady.store(false);
+    while (m_bProcessing.load())
+        std::this_thread::yield();
+    return true;
+}
+
+void CPluginBasis::endRebuild(bool algoExists) {
+    if (algoExists)
+        m_bAlgoReady.store(true);
+    m_bRebuilding.store(false);
+}
+
+void CPluginBasis::writeSilence(float** outputs, VstInt32 sampleFrames) {
+    if (!outputs)
+        return;
+    for (VstInt32 c = 0; c < cEffect.numOutputs; ++c)
+        if (outputs[c])
+            std::fill_n(outputs[c], sampleFrames, 0.0f);
+}
+
+bool CPluginBasis::needsRebuild() {
+    const VstInt32 inputs = getNumInputChannels();
+    const VstInt32 outputs = getNumOutputChannels();
+    if (m_bAlgoReady.load() && inputs == m_nInputChannels && outputs == m_nOutputChannels &&
+        !m_bArrangementChanged.load() && sampleRate == m_fLastSampleRate &&
+        blockSize == m_nLastBlockSize)
+        return false;
+    m_nInputChannels = inputs;
+    m_nOutputChannels = outputs;
+    m_fLastSampleRate = sampleRate;
+    m_nLastBlockSize = blockSize;
+    m_bArrangementChanged.store(false);
+    return true;
+}
+
+void CPluginBasis::setSampleRate(float newSampleRate) {
+    if (!std::isfinite(newSampleRate) || newSampleRate <= 0.0f)
+        return;
+    m_fLastSampleRate = sampleRate;
+    if (newSampleRate != sampleRate) {
+        sampleRate = newSampleRate;
+        rebuildAlgorithm();
+    }
+}
+
+void CPluginBasis::setBlockSize(VstInt32 newBlockSize) {
+    if (newBlockSize < 1 || newBlockSize == blockSize)
+        return;
+    m_nLastBlockSize = blockSize;
+    blockSize = newBlockSize;
+}
+
+bool CPluginBasis::setSpeakerArrangement(VstSpeakerArrangement* pluginInput,
+                                         VstSpeakerArrangement* pluginOutput) {
+    if (!pluginInput || !pluginOutput)
+        return false;
+    bool answer = true;
+    if (pluginInput->numChannels <= cEffect.numInputs)
+        matchArrangement(&m_pInputArrangement, pluginInput);
+    else
+        answer = false;
+    if (m_pInputArrangement && pluginOutput->numChannels == m_pInputArrangement->numChannels &&
+        pluginOutput->numChannels <= cEffect.numOutputs) {
+        matchArrangement(&m_pOutputArrangement, pluginOutput);
+    } else {
+        matchArrangement(&m_pOutputArrangement, m_pInputArrangement);
+        answer = false;
+    }
+    m_nInputChannels = getNumInputChannels();
+    m_nOutputChannels = getNumOutputChannels();
+    m_bArrangementChanged.store(true);
+    return answer;
+}
+
+VstInt32 CPluginBasis::getNumInputChannels() {
+    return m_pInputArrangement ? m_pInputArrangement->numChannels : cEffect.numInputs;
+}
+
+VstInt32 CPluginBasis::getNumOutputChannels() {
+    return m_pOutputArrangement ? m_pOutputArrangement->numChannels : cEffect.numOutputs;
+}
