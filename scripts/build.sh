@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds one tree: build.sh DIR [extra cmake arguments...]
+# Configures and builds one tree: build.sh DIR [cmake arguments...] [--target TARGET...]
 set -euo pipefail
 dir=$1; shift
-cmake -S "$(dirname "$0")/.." -B "$dir" -G Ninja -DSORVANE_WERROR=ON "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+configure=()
+while [ $# -gt 0 ] && [ "$1" != "--target" ]; do configure+=("$1"); shift; done
+cmake -S "$(dirname "$0")/.." -B "$dir" -G Ninja -DSORVANE_WERROR=ON "${configure[@]}" >/dev/null
+cmake --build "$dir" -j "$(nproc)" "$@"

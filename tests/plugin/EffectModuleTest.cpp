@@ -295,3 +295,47 @@ TEST(EffectModule, TextsStayInsideTheHostsBuffers) {
     EXPECT_EQ(fx.text(effGetProgramName, 0, kVstMaxProgNameLen, &intact).size(), 23u);
     EXPECT_TRUE(intact);
 }
+
+TEST(EffectModule, ParameterTextsAndTextInput) {
+    HostedEffect fx(module());
+    fx.dispatch(effOpen);
+    bool intact = false;
+    EXPECT_EQ(fx.text(effGetParamName, 0, 16, &intact), "Threshold");
+    EXPECT_EQ(fx.text(effGetParamName, 1, 16, &intact), "Sensitivity");
+    EXPECT_EQ(fx.text(effGetParamLabel, 0, kVstMaxParamStrLen, &intact), "%");
+    // What a user hears first.
+    EXPECT_FLOAT_EQ(fx->getParameter(fx.get(), 0), 0.20f);
+    EXPECT_FLOAT_EQ(fx->getParameter(fx.get(), 1), 0.80f);
+    EXPECT_EQ(fx.text(effGetParamDisplay, 0, kVstMaxParamStrLen, &intact), "20");
+    EXPECT_EQ(fx.text(effGetParamDisplay, 2, kVstMaxParamStrLen, &intact), "off");
+
+    fx->setParameter(fx.get(), 0, 0.257f); // quantised to whole percent
+    EXPECT_FLOAT_EQ(fx->getParameter(fx.get(), 0), 0.26f);
+    EXPECT_EQ(fx.text(effGetParamDisplay, 0, kVstMaxParamStrLen, &intact), "26");
+    fx->setParameter(fx.get(), 0, 0.04f);
+    EXPECT_EQ(fx.text(effGetParamDisplay, 0, kVstMaxParamStrLen, &intact), " 4");
+    fx->setParameter(fx.get(), 2, 0.51f);
+    EXPECT_EQ(fx.text(effGetParamDisplay, 2, kVstMaxParamStrLen, &intact), "on");
+    fx->setParameter(fx.get(), 2, 0.49f);
+    EXPECT_EQ(fx.text(effGetParamDisplay, 2, kVstMaxParamStrLen, &intact), "off");
+
+    struct Case {
+        const char* input;
+        float normalised; // sensitivity afterwards
+    };
+    const Case cases[] = {
+        {"35,5", 0.355f}, {"61", 0.61f}, {"1e9", 1.0f}, {"-3", 0.0f},
+        {"abc", 0.0f}, // unreadable: unchanged from the case before
+        {"nan", 0.0f}, {"inf", 0.0f},
+    };
+    for (const Case& c : cases) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%s", c.input);
+        EXPECT_EQ(fx.dispatch(effString2Parameter, 1, 0, text), 1) << c.input;
+        EXPECT_FLOAT_EQ(fx->getParameter(fx.get(), 1), c.normalised) << c.input;
+    }
+    char comma[] = "12,5";
+    fx.dispatch(effString2Parameter, 0, 0, comma);
+    EXPECT_STREQ(comma, "12.5") << "the comma becomes a point in the host's own buffer";
+    EXPECT_EQ(fx.dispatch(effString2Parameter, 0, 0, nullptr), 1) << "text input is taken";
+}

@@ -1,6 +1,7 @@
 // Writes the bundled crackly example: a short stereo passage of sustained partials with a little
 // noise, with short clicks of 2 to 39 samples and a few longer pops scattered over it.
-// Usage: make-crackly-example OUT.wav [seconds]
+// Usage: make-crackly-example OUT.wav [seconds [CLEAN.wav]]; CLEAN.wav gets the passage without
+// the clicks, for measuring a repair.
 #include <sndfile.h>
 
 #include <cmath>
@@ -31,11 +32,26 @@ float music(int channel, int n) {
     return static_cast<float>(0.12 * envelope * sum);
 }
 
+bool writeWav(const char* path, const std::vector<float>& audio, int frames) {
+    SF_INFO info{};
+    info.samplerate = kSampleRate;
+    info.channels = kChannels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path, SFM_WRITE, &info);
+    if (!file) {
+        std::fprintf(stderr, "cannot write %s: %s\n", path, sf_strerror(nullptr));
+        return false;
+    }
+    sf_writef_float(file, audio.data(), frames);
+    sf_close(file);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT.wav [seconds]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.wav [seconds [CLEAN.wav]]\n", argv[0]);
         return 2;
     }
     const double seconds = argc > 2 ? std::atof(argv[2]) : 6.0;
@@ -47,6 +63,9 @@ int main(int argc, char** argv) {
     for (int n = 0; n < frames; ++n)
         for (int c = 0; c < kChannels; ++c)
             audio[static_cast<std::size_t>(n) * kChannels + c] = music(c, n) + noise(rng);
+
+    if (argc > 3 && !writeWav(argv[3], audio, frames))
+        return 1;
 
     // Crackle: about 40 clicks per second per channel; every clicked sample gets a sharp offset
     // with a random sign so the click is impulsive, not a smooth bump.
@@ -65,16 +84,5 @@ int main(int argc, char** argv) {
             }
         }
 
-    SF_INFO info{};
-    info.samplerate = kSampleRate;
-    info.channels = kChannels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* file = sf_open(argv[1], SFM_WRITE, &info);
-    if (!file) {
-        std::fprintf(stderr, "cannot write %s: %s\n", argv[1], sf_strerror(nullptr));
-        return 1;
-    }
-    sf_writef_float(file, audio.data(), frames);
-    sf_close(file);
-    return 0;
+    return writeWav(argv[1], audio, frames) ? 0 : 1;
 }

@@ -1,0 +1,703 @@
+#include "dsp/Fft.h"
+
+#include "dsp/FftSimd.h"
+
+#include <array>
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+namespace standardLib {
+
+namespace detail {
+
+namespace {
+constexpr std::align_val_t kAlignment{64};
+}
+
+void AlignedFloatsDelete::operator()(float* p) const {
+    ::operator delete[](p, kAlignment);
+}
+
+AlignedFloats allocateFloats(std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(float))
+        throw std::bad_alloc();
+    auto* p = static_cast<float*>(::operator new[](n * sizeof(float), kAlignment));
+    std::memset(p, 0, n * sizeof(float));
+    return AlignedFloats(p);
+}
+
+} // namespace detail
+
+namespace {
+
+// round(log2 N) in double precision; 0 for sizes whose logarithm is not defined.
+int roundedBits(int N) {
+    if (N < 1)
+        return 0;
+    return static_cast<int>(std::log(static_cast<double>(N)) / std::log(2.0) + 0.5);
+}
+
+bool isValidSize(int N, int bits) {
+    return bits >= kFftMinBits && bits <= kFftMaxBits && (1 << bits) == N;
+}
+
+// cos and sin of 2 pi a / N for 0 <= a < N, by symmetry from the quarter-wave table
+// (quarter = N/4 entries plus one).
+inline void cosSin(const float* table, int quarter, int a, float& c, float& s) {
+    const int q = a / quarter;
+    const int r = a - q * quarter;
+    switch (q) {
+    case 0:
+        c = table[r];
+        s = table[quarter - r];
+        break;
+    case 1:
+        c = -table[quarter - r];
+        s = table[r];
+        break;
+    case 2:
+        c = -table[r];
+        s = -table[quarter - r];
+        break;
+    default:
+        c = table[quarter - r];
+        s = -table[r];
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Packed kernels: in-place decimation in time over interleaved complex values, for every size
+// and with nothing but the cosine table; the classes use them below 2^5.
+
+// The standard lets a float array be read as std::complex<float>; the products below are
+// written out to keep the library's inf/NaN handling out of the inner loops.
+using Cx = std::complex<float>;
+
+inline Cx cmul(Cx a, Cx w) {
+    return {a.real() * w.real() - a.imag() * w.imag(), a.real() * w.imag() + a.imag() * w.real()};
+}
+
+// Multiplication by the transform's quarter turn: -i forward, +i inverse.
+template <bool kInverse>
+inline Cx quarterTurn(Cx a) {
+    return kInverse ? Cx{-a.imag(), a.real()} : Cx{a.imag(), -a.real()};
+}
+
+// e^(-2 pi i a / N), conjugated for the inverse.
+template <bool kInverse>
+inline Cx twiddle(const float* table, int quarter, int a) {
+    float c, s;
+    cosSin(table, quarter, a, c, s);
+    return {c, kInverse ? s : -s};
+}
+
+constexpr std::array<unsigned char, 256> kBitReversed = [] {
+    std::array<unsigned char, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+        int r = 0;
+        for (int b = 0; b < 8; ++b)
+            r |= ((i >> b) & 1) << (7 - b);
+        t[static_cast<std::size_t>(i)] = static_cast<unsigned char>(r);
+    }
+    return t;
+}();
+
+// i with its low nb bits reversed, nb <= 24.
+inline int reverseBits(int i, int nb) {
+    const int r = (kBitReversed[static_cast<std::size_t>(i & 255)] << 16) |
+                  (kBitReversed[static_cast<std::size_t>((i >> 8) & 255)] << 8) |
+                  kBitReversed[static_cast<std::size_t>((i >> 16) & 255)];
+    return r >> (24 - nb);
+}
+
+template <bool kInverse>
+inline void dft4(Cx& a0, Cx& a1, Cx& a2, Cx& a3) {
+    const Cx t0 = a0 + a2, t1 = a0 - a2, t2 = a1 + a3, t3 = quarterTurn<kInverse>(a1 - a3);
+    a0 = t0 + t2;
+    a1 = t1 + t3;
+    a2 = t0 - t2;
+    a3 = t1 - t3;
+}
+
+// In place, natural order in and out.
+template <bool kInverse>
+inline void dft8(Cx* a) {
+    constexpr float h = 0.70710677f; // sqrt(1/2)
+    Cx e0 = a[0], e1 = a[2], e2 = a[4], e3 = a[6];
+    Cx o0 = a[1], o1 = a[3], o2 = a[5], o3 = a[7];
+    dft4<kInverse>(e0, e1, e2, e3);
+    dft4<kInverse>(o0, o1, o2, o3);
+    // o_p times e^(-+2 pi i p / 8).
+    o1 = cmul(o1, Cx{h, kInverse ? h : -h});
+    o2 = quarterTurn<kInverse>(o2);
+    o3 = cmul(o3, Cx{-h, kInverse ? h : -h});
+    a[0] = e0 + o0;
+    a[4] = e0 - o0;
+    a[1] = e1 + o1;
+    a[5] = e1 - o1;
+    a[2] = e2 + o2;
+    a[6] = e2 - o2;
+    a[3] = e3 + o3;
+    a[7] = e3 - o3;
+}
+
+// Complex transform of L = 2^lb values (lb >= 3), the first level scaled by `scale`. After the
+// bit reversal, the block at position q of a group holds the sub-transform of the residue with
+// q's bits reversed, which is why the radix-4 and radix-8 stages read their inputs that way.
+template <bool kInverse>
+void complexFft(Cx* z, int lb, float scale, const float* table, int quarter) {
+    const int L = 1 << lb;
+    for (int i = 0; i < L; ++i) {
+        const int r = reverseBits(i, lb);
+        if (i < r)
+            std::swap(z[i], z[r]);
+    }
+    for (int m = 0; m < L; m += 2) {
+        const Cx a = z[m], b = z[m + 1];
+        z[m] = scale * (a + b);
+        z[m + 1] = scale * (a - b);
+    }
+
+    int s = 2; // length of the sub-transforms done so far
+    switch ((lb - 1) % 3) {
+    case 1: // one radix-2 level: twiddles 1 and the quarter turn
+        for (int b = 0; b < L; b += 4) {
+            const Cx a0 = z[b], a1 = z[b + 1], a2 = z[b + 2];
+            const Cx a3 = quarterTurn<kInverse>(z[b + 3]);
+            z[b] = a0 + a2;
+            z[b + 2] = a0 - a2;
+            z[b + 1] = a1 + a3;
+            z[b + 3] = a1 - a3;
+        }
+        s = 4;
+        break;
+    case 2: { // one radix-4 stage over groups of 8; blocks 1 and 2 swap places (see above)
+        constexpr float h = 0.70710677f;
+        const Cx w1 = {h, kInverse ? h : -h};
+        const Cx w3 = {-h, kInverse ? h : -h};
+        for (int b = 0; b < L; b += 8) {
+            Cx a0 = z[b], a1 = z[b + 4], a2 = z[b + 2], a3 = z[b + 6];
+            dft4<kInverse>(a0, a1, a2, a3);
+            z[b] = a0;
+            z[b + 2] = a1;
+            z[b + 4] = a2;
+            z[b + 6] = a3;
+            a0 = z[b + 1];
+            a1 = cmul(z[b + 5], w1);
+            a2 = quarterTurn<kInverse>(z[b + 3]);
+            a3 = cmul(z[b + 7], w3);
+            dft4<kInverse>(a0, a1, a2, a3);
+            z[b + 1] = a0;
+            z[b + 3] = a1;
+            z[b + 5] = a2;
+            z[b + 7] = a3;
+        }
+        s = 8;
+        break;
+    }
+    default:
+        break;
+    }
+
+    constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (; s < L; s *= 8) {
+        const int step = 4 * quarter / (8 * s); // N / (8 s)
+        for (int j = 0; j < s; ++j) {
+            Cx w[8];
+            for (int r = 1; r < 8; ++r)
+                w[r] = twiddle<kInverse>(table, quarter, j * r * step);
+            for (int b = j; b < L; b += 8 * s) {
+                Cx a[8];
+                a[0] = z[b];
+                for (int r = 1; r < 8; ++r)
+                    a[r] = cmul(z[b + kRev3[r] * s], w[r]);
+                dft8<kInverse>(a);
+                for (int p = 0; p < 8; ++p)
+                    z[b + p * s] = a[p];
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Planned path: the complex half-length transform as a Stockham autosort (no bit reversal;
+// every pass reads and writes whole vectors), with the per-object twiddles in the order the
+// passes read them. Between passes the values are blocked: each run of four complex values is
+// stored as its four real parts, then its four imaginary parts, so one pointer reaches both.
+// The inverse runs the same forward passes on swapped real and imaginary parts, which
+// conjugates the transform.
+
+using simd::C4;
+using simd::V4;
+
+constexpr int kPlannedMinBits = 5; // the first pass needs N/8 >= 4 values per quarter
+constexpr int kPad = 8;            // one block after each buffer, see splitForward
+
+// Complex m (a multiple of 4) and the three after it.
+struct BlockedSrc {
+    const float* p;
+    C4 get(int m) const { return {simd::load(p + 2 * m), simd::load(p + 2 * m + 4)}; }
+};
+
+struct BlockedDst {
+    float* p;
+    void put(int m, C4 v) const {
+        simd::store(p + 2 * m, v.r);
+        simd::store(p + 2 * m + 4, v.i);
+    }
+};
+
+// The real input read as complex values z[m] = x[2m] + i x[2m+1].
+struct InterleavedSrc {
+    const float* x;
+    C4 get(int m) const {
+        const V4 a = simd::loadu(x + 2 * m), b = simd::loadu(x + 2 * m + 4);
+        return {simd::evens(a, b), simd::odds(a, b)};
+    }
+};
+
+// Real samples from a transform run on swapped parts: x[2m] = Im, x[2m + 1] = Re.
+struct SwappedInterleavedDst {
+    float* x;
+    void put(int m, C4 v) const {
+        simd::storeu(x + 2 * m, simd::interleaveLo(v.i, v.r));
+        simd::storeu(x + 2 * m + 4, simd::interleaveHi(v.i, v.r));
+    }
+};
+
+inline void dft4(C4& a0, C4& a1, C4& a2, C4& a3) {
+    using simd::add;
+    using simd::sub;
+    const C4 t0 = add(a0, a2), t1 = sub(a0, a2), t2 = add(a1, a3), t3 = sub(a1, a3);
+    a0 = add(t0, t2);
+    a2 = sub(t0, t2);
+    a1 = {add(t1.r, t3.i), sub(t1.i, t3.r)}; // t1 - i t3
+    a3 = {sub(t1.r, t3.i), add(t1.i, t3.r)}; // t1 + i t3
+}
+
+// In place on a[0..7], natural order in and out: two radix-4 halves and one radix-2 level.
+inline void dft8(C4* a) {
+    using namespace simd;
+    dft4(a[0], a[2], a[4], a[6]);
+    dft4(a[1], a[3], a[5], a[7]);
+    // Odd half times e^(-2 pi i p / 8), p = 1..3.
+    const V4 h = splat(0.70710677f); // sqrt(1/2)
+    const C4 o1 = {mul(h, add(a[3].r, a[3].i)), mul(h, sub(a[3].i, a[3].r))};
+    // o3 = (h u, -h t); the sign goes into the sums below.
+    const V4 hu = mul(h, sub(a[7].i, a[7].r)), ht = mul(h, add(a[7].r, a[7].i));
+    const C4 e0 = a[0], e1 = a[2], e2 = a[4], e3 = a[6], o0 = a[1], o2 = a[5];
+    a[0] = add(e0, o0);
+    a[4] = sub(e0, o0);
+    a[1] = add(e1, o1);
+    a[5] = sub(e1, o1);
+    a[2] = {add(e2.r, o2.i), sub(e2.i, o2.r)}; // e2 - i o2
+    a[6] = {sub(e2.r, o2.i), add(e2.i, o2.r)}; // e2 + i o2
+    a[3] = {add(e3.r, hu), sub(e3.i, ht)};
+    a[7] = {sub(e3.r, hu), add(e3.i, ht)};
+}
+
+// The first pass works on sub-transforms of length 1, so it has no twiddles; the R outputs of
+// input j go to R j .. R j + R - 1, which across four lanes is a 4 x 4 transpose.
+template <class Src>
+void firstPass4(Src x, BlockedDst y, int L) {
+    const int q = L / 4;
+    for (int j = 0; j < q; j += 4) {
+        C4 a0 = x.get(j), a1 = x.get(j + q), a2 = x.get(j + 2 * q), a3 = x.get(j + 3 * q);
+        dft4(a0, a1, a2, a3);
+        simd::transpose(a0.r, a1.r, a2.r, a3.r);
+        simd::transpose(a0.i, a1.i, a2.i, a3.i);
+        y.put(4 * j, a0);
+        y.put(4 * j + 4, a1);
+        y.put(4 * j + 8, a2);
+        y.put(4 * j + 12, a3);
+    }
+}
+
+template <int kE, class Src>
+void firstPass8(Src x, BlockedDst y, int L) {
+    const int e = kE > 0 ? kE : L / 8;
+    for (int j = 0; j < e; j += 4) {
+        C4 a[8];
+        for (int q = 0; q < 8; ++q)
+            a[q] = x.get(j + q * e);
+        dft8(a);
+        simd::transpose(a[0].r, a[1].r, a[2].r, a[3].r);
+        simd::transpose(a[0].i, a[1].i, a[2].i, a[3].i);
+        simd::transpose(a[4].r, a[5].r, a[6].r, a[7].r);
+        simd::transpose(a[4].i, a[5].i, a[6].i, a[7].i);
+        for (int l = 0; l < 4; ++l) {
+            y.put(8 * (j + l), a[l]);
+            y.put(8 * (j + l) + 4, a[4 + l]);
+        }
+    }
+}
+
+// Radix R on sub-transforms of length ns >= 4 (pass8 takes L/8 and ns as template arguments
+// when they are known, which keeps every address a constant offset from one pointer): inputs
+// j + q L/R (j = g + k, k < ns), twiddled
+// by w^(q k), w = e^(-2 pi i / (R ns)), outputs R g + k + p ns. tw holds, for each run of four
+// k, the vectors Re and Im of w^(q k) for q = 1..R-1 one after the other, so that the pass
+// reads them through one pointer.
+template <class Dst>
+void pass4(BlockedSrc x, Dst y, int L, int ns, const float* tw) {
+    const int q = L / 4;
+    for (int g = 0; g < q; g += ns) {
+        for (int k = 0; k < ns; k += 4) {
+            const int j = g + k;
+            const float* w = tw + 6 * k;
+            const C4 w1 = {simd::load(w), simd::load(w + 4)};
+            const C4 w2 = {simd::load(w + 8), simd::load(w + 12)};
+            const C4 w3 = {simd::load(w + 16), simd::load(w + 20)};
+            C4 a0 = x.get(j);
+            C4 a1 = simd::mul(x.get(j + q), w1);
+            C4 a2 = simd::mul(x.get(j + 2 * q), w2);
+            C4 a3 = simd::mul(x.get(j + 3 * q), w3);
+            dft4(a0, a1, a2, a3);
+            const int d = 4 * g + k;
+            y.put(d, a0);
+            y.put(d + ns, a1);
+            y.put(d + 2 * ns, a2);
+            y.put(d + 3 * ns, a3);
+        }
+    }
+}
+
+template <int kE, int kNs, class Dst>
+void pass8(BlockedSrc x, Dst y, int L, int nsIn, const float* tw) {
+    const int e = kE > 0 ? kE : L / 8, ns = kNs > 0 ? kNs : nsIn;
+    for (int g = 0; g < e; g += ns) {
+        for (int k = 0; k < ns; k += 4) {
+            const int j = g + k;
+            const float* w = tw + 14 * k;
+            C4 a[8];
+            a[0] = x.get(j);
+            for (int q = 1; q < 8; ++q)
+                a[q] = simd::mul(x.get(j + q * e),
+                                 C4{simd::load(w + 8 * q - 8), simd::load(w + 8 * q - 4)});
+            dft8(a);
+            const int d = 8 * g + k;
+            for (int p = 0; p < 8; ++p)
+                y.put(d + p * ns, a[p]);
+        }
+    }
+}
+
+// Radices of the passes for L = 2^lb, lb >= 4: radix 8 wherever it fits, with one or two
+// radix-4 passes in front when lb is not a multiple of 3.
+struct PassPlan {
+    int count = 0;
+    int radix[kFftMaxBits] = {};
+};
+
+PassPlan passPlan(int lb) {
+    constexpr int kFours[3] = {0, 2, 1}; // by lb mod 3
+    PassPlan plan;
+    for (int n = kFours[lb % 3]; n > 0; --n, lb -= 2)
+        plan.radix[plan.count++] = 4;
+    for (; lb > 0; lb -= 3)
+        plan.radix[plan.count++] = 8;
+    return plan;
+}
+
+// The parity of the passes before the last decides which buffer the last one reads.
+bool lastPassReadsPing(int lb) {
+    return passPlan(lb).count % 2 == 0;
+}
+
+template <class Src, class Dst>
+void stockham(Src src, Dst dst, float* ping, float* pong, int lb, const float* tw) {
+    const int L = 1 << lb;
+    const PassPlan plan = passPlan(lb);
+    if (plan.radix[0] == 4)
+        firstPass4(src, BlockedDst{ping}, L);
+    else
+        firstPass8<0>(src, BlockedDst{ping}, L);
+    float *cur = ping, *next = pong;
+    int ns = plan.radix[0];
+    for (int p = 1; p < plan.count; ++p) {
+        const int radix = plan.radix[p];
+        if (p == plan.count - 1) {
+            if (radix == 4)
+                pass4(BlockedSrc{cur}, dst, L, ns, tw);
+            else
+                pass8<0, 0>(BlockedSrc{cur}, dst, L, ns, tw);
+            return;
+        }
+        if (radix == 4)
+            pass4(BlockedSrc{cur}, BlockedDst{next}, L, ns, tw);
+        else
+            pass8<0, 0>(BlockedSrc{cur}, BlockedDst{next}, L, ns, tw);
+        tw += 2 * (radix - 1) * ns;
+        ns *= radix;
+        std::swap(cur, next);
+    }
+}
+
+// The engine's size, N = 1024: the same three radix-8 passes as stockham, with fixed strides.
+constexpr int kEngineBits = 10;
+
+template <class Src, class Dst>
+void stockham512(Src src, Dst dst, float* ping, float* pong, const float* tw) {
+    firstPass8<64>(src, BlockedDst{ping}, 512);
+    pass8<64, 8>(BlockedSrc{ping}, BlockedDst{pong}, 512, 8, tw);
+    pass8<64, 64>(BlockedSrc{pong}, dst, 512, 64, tw + 14 * 8);
+}
+
+std::size_t passTwiddleCount(int lb) {
+    const PassPlan plan = passPlan(lb);
+    std::size_t n = 0, ns = static_cast<std::size_t>(plan.radix[0]);
+    for (int p = 1; p < plan.count; ns *= static_cast<std::size_t>(plan.radix[p]), ++p)
+        n += 2 * static_cast<std::size_t>(plan.radix[p] - 1) * ns;
+    return n;
+}
+
+// The split tables, blocked like the data: per run of four k < N/4, 0.5 cos and 0.5 sin of
+// 2 pi k / N for the forward (N/2 floats), then cos / N and sin / N for the inverse (N/2
+// floats); after them the pass twiddles.
+void fillTwiddles(float* tw, int bits, const float* table) {
+    const int N = 1 << bits, lb = bits - 1, quarter = N / 4;
+    const float scale = static_cast<float>(1.0 / N);
+    for (int k = 0; k < quarter; ++k) {
+        const float c = table[k], s = table[quarter - k];
+        float* w = tw + 2 * (k - k % 4) + k % 4;
+        w[0] = 0.5f * c;
+        w[4] = 0.5f * s;
+        w[2 * quarter] = c * scale;
+        w[2 * quarter + 4] = s * scale;
+    }
+    tw += N;
+    const PassPlan plan = passPlan(lb);
+    int ns = plan.radix[0];
+    for (int p = 1; p < plan.count; ns *= plan.radix[p], ++p) {
+        const int radix = plan.radix[p], step = N / (radix * ns);
+        for (int k = 0; k < ns; ++k) {
+            for (int q = 1; q < radix; ++q) {
+                float c, s;
+                cosSin(table, quarter, q * k * step, c, s);
+                float* w = tw + 2 * (radix - 1) * (k - k % 4) + 8 * (q - 1) + k % 4;
+                w[0] = c;
+                w[4] = -s;
+            }
+        }
+        tw += 2 * (radix - 1) * ns;
+    }
+}
+
+// Half-length spectrum Z of z[m] = x[2m] + i x[2m+1] to the real spectrum, bins k and L - k
+// together: X[k] = E + T, X[L-k] = conj(E - T), E = (Z[k] + conj Z[L-k]) / 2,
+// T = -i W^k (Z[k] - conj Z[L-k]) / 2. Z[L-k-3..L-k] straddles two blocks; the first run's
+// lane 0 pairs bin 0 with the pad block and is overwritten afterwards.
+void splitForward(const float* z, float* re, float* im, int L, const float* tw) {
+    using namespace simd;
+    const V4 mhalf = splat(-0.5f), half = splat(0.5f);
+    for (int k = 0; k < L / 2; k += 4, tw += 8) {
+        const int m = L - k - 3;
+        const float* zk = z + 2 * k;
+        const float* zm = z + 2 * (L - k); // block of L - k; the one before holds L-k-4..L-k-1
+        const V4 ar = load(zk), ai = load(zk + 4);
+        const V4 br = mirror(load(zm - 8), load(zm)), bi = mirror(load(zm - 4), load(zm + 4));
+        const V4 sr = add(ar, br), si = sub(ai, bi), dr = sub(ar, br), di = add(ai, bi);
+        const V4 c = load(tw), s = load(tw + 4);
+        const V4 er = mul(half, sr);
+        const V4 tr = sub(mul(c, di), mul(s, dr));
+        const V4 u = add(mul(c, dr), mul(s, di));
+        storeu(re + k, add(er, tr));
+        storeu(im + k, sub(mul(half, si), u));
+        storeu(re + m, reverse(sub(er, tr)));
+        storeu(im + m, reverse(sub(mul(mhalf, si), u)));
+    }
+    const float zr0 = z[0], zi0 = z[4];
+    re[0] = zr0 + zi0;
+    im[0] = 0.0f;
+    re[L] = zr0 - zi0;
+    im[L] = 0.0f;
+    re[L / 2] = z[L]; // block L/8, lane 0
+    im[L / 2] = -z[L + 4];
+}
+
+// The inverse of splitForward, scaled by 1/N, written with real and imaginary parts swapped
+// (the real slots get Im Y): Y[k] = P + U, Y[L-k] = conj(P - U), P = X[k] + conj X[L-k],
+// U = i conj(W^k) (X[k] - conj X[L-k]). The descending values Y[L-k-3..L-k] straddle two
+// blocks, so each block of them is completed one run later from the carry.
+void splitInverse(const float* re, const float* im, float* y, int L, const float* tw, float scale) {
+    using namespace simd;
+    const V4 vs = splat(scale);
+    V4 carryR = splat(0.0f),
+       carryI = splat(0.0f); // Y[L-k+1..L-k+3] of the previous run, descending
+    for (int k = 0; k < L / 2; k += 4, tw += 8) {
+        const int m = L - k - 3;
+        const V4 xr = loadu(re + k), xi = loadu(im + k);
+        const V4 mr = reverse(loadu(re + m)), mi = reverse(loadu(im + m));
+        const V4 pr = mul(vs, add(xr, mr)), pi = mul(vs, sub(xi, mi));
+        const V4 qr = sub(xr, mr), qi = add(xi, mi);
+        const V4 c = load(tw), s = load(tw + 4);
+        const V4 v = add(mul(c, qi), mul(s, qr)); // -Re U
+        const V4 ui = sub(mul(c, qr), mul(s, qi));
+        float* yk = y + 2 * k;
+        store(yk, add(pi, ui));
+        store(yk + 4, sub(pr, v));
+        // Y[L-k-l] for l = 0..3: Re = P - Re U, Im = -(Pi - Ui).
+        const V4 dr = sub(ui, pi), di = add(pr, v);
+        if (k > 0) {
+            float* ym = y + 2 * (L - k);
+            store(ym, mirror(carryR, dr));
+            store(ym + 4, mirror(carryI, di));
+        }
+        carryR = dr;
+        carryI = di;
+    }
+    // Block L/8: Y[L/2] = 2 conj X[L/2] / N, then the carry's Y[L/2+1..L/2+3].
+    store(y + L, mirror(carryR, lane0(-2.0f * scale * im[L / 2])));
+    store(y + L + 4, mirror(carryI, lane0(2.0f * scale * re[L / 2])));
+    y[0] = scale * (re[0] - re[L]);
+    y[4] = scale * (re[0] + re[L]);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+int initCosineTable(int* bitsOut, int N, float* table) {
+    const int bits = roundedBits(N);
+    *bitsOut = bits;
+    if (!isValidSize(N, bits))
+        return 1;
+    for (int i = 0; i <= N / 4; ++i)
+        table[i] = static_cast<float>(std::cos(i * 6.283185307179586 / N));
+    return 0;
+}
+
+void forwardRealFft(float* data, int bits, int count, const float* cosTable) {
+    const int N = 1 << bits, L = N / 2, quarter = N / 4;
+    for (int t = 0; t < count; ++t, data += N) {
+        // The packed layout is the interleaved complex array z[m] = x[2m] + i x[2m+1].
+        Cx* z = reinterpret_cast<Cx*>(data);
+        complexFft<false>(z, bits - 1, 0.5f, cosTable, quarter);
+        // z now holds Z/2, so the split needs no halving.
+        const Cx z0 = z[0];
+        z[0] = {2.0f * (z0.real() + z0.imag()), 2.0f * (z0.real() - z0.imag())};
+        z[L / 2] = 2.0f * std::conj(z[L / 2]);
+        for (int k = 1; k < L / 2; ++k) {
+            const Cx a = z[k], b = std::conj(z[L - k]);
+            const Cx e = a + b, o = quarterTurn<false>(a - b);
+            const Cx wo = cmul(o, twiddle<false>(cosTable, quarter, k));
+            z[k] = e + wo;
+            z[L - k] = std::conj(e - wo);
+        }
+    }
+}
+
+void inverseRealFft(float* data, int bits, int count, const float* cosTable) {
+    const int N = 1 << bits, L = N / 2, quarter = N / 4;
+    const float scale = static_cast<float>(1.0 / N);
+    for (int t = 0; t < count; ++t, data += N) {
+        Cx* z = reinterpret_cast<Cx*>(data);
+        const float x0 = data[0], xL = data[1];
+        z[0] = {x0 + xL, x0 - xL};
+        z[L / 2] = 2.0f * std::conj(z[L / 2]);
+        for (int k = 1; k < L / 2; ++k) {
+            const Cx a = z[k], b = std::conj(z[L - k]);
+            const Cx p = a + b;
+            const Cx u = quarterTurn<true>(cmul(a - b, twiddle<true>(cosTable, quarter, k)));
+            z[k] = p + u;
+            z[L - k] = std::conj(p - u);
+        }
+        complexFft<true>(z, bits - 1, scale, cosTable, quarter);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+template <typename T>
+CFftBasis<T>::CFftBasis(int N) : m_nBits(roundedBits(N)), m_nSize(N) {
+    if (!isValidSize(N, m_nBits))
+        throw std::invalid_argument("FFT size must be a power of two from 2^4 to 2^20");
+    m_pfWork = detail::allocateFloats(2 * (static_cast<std::size_t>(N) + kPad));
+}
+
+template <typename T>
+CFftBasis<T>::~CFftBasis() = default;
+
+namespace standard {
+
+template <typename T>
+CFft_std<T>::CFft_std(int N)
+    : CFftBasis<T>(N), m_pfCosTable(detail::allocateFloats(static_cast<std::size_t>(N / 4) + 1)) {
+    int bits = 0;
+    initCosineTable(&bits, N, m_pfCosTable.get()); // N was checked by the base
+    if (this->m_nBits >= kPlannedMinBits) {
+        const std::size_t n = static_cast<std::size_t>(N) + passTwiddleCount(this->m_nBits - 1);
+        m_pfTwiddles = detail::allocateFloats(n);
+        fillTwiddles(m_pfTwiddles.get(), this->m_nBits, m_pfCosTable.get());
+    }
+}
+
+template <typename T>
+CFft_std<T>::~CFft_std() = default;
+
+template <typename T>
+void CFft_std<T>::forward(const T* in, T* re, T* im) {
+    const int N = this->m_nSize, L = N / 2, lb = this->m_nBits - 1;
+    float* work = this->m_pfWork.get();
+    if (!m_pfTwiddles) {
+        std::memcpy(work, in, static_cast<std::size_t>(N) * sizeof(float));
+        forwardRealFft(work, this->m_nBits, 1, m_pfCosTable.get());
+        for (int k = 1; k < L; ++k) {
+            re[k] = work[2 * k];
+            im[k] = work[2 * k + 1];
+        }
+        re[0] = work[0];
+        im[0] = 0.0f;
+        re[L] = work[1];
+        im[L] = 0.0f;
+        return;
+    }
+    // Two blocked buffers of N/2 complex values and a pad block each.
+    float *a = work, *b = work + N + kPad;
+    float* result = lastPassReadsPing(lb) ? b : a;
+    const float* passTwiddles = m_pfTwiddles.get() + N; // after the split tables
+    if (this->m_nBits == kEngineBits)
+        stockham512(InterleavedSrc{in}, BlockedDst{result}, a, b, passTwiddles);
+    else
+        stockham(InterleavedSrc{in}, BlockedDst{result}, a, b, lb, passTwiddles);
+    splitForward(result, re, im, L, m_pfTwiddles.get());
+}
+
+template <typename T>
+void CFft_std<T>::inverse(const T* re, const T* im, T* out) {
+    const int N = this->m_nSize, L = N / 2, lb = this->m_nBits - 1;
+    float* work = this->m_pfWork.get();
+    if (!m_pfTwiddles) {
+        for (int k = 1; k < L; ++k) {
+            work[2 * k] = re[k];
+            work[2 * k + 1] = im[k];
+        }
+        work[0] = re[0];
+        work[1] = re[L];
+        inverseRealFft(work, this->m_nBits, 1, m_pfCosTable.get());
+        std::memcpy(out, work, static_cast<std::size_t>(N) * sizeof(float));
+        return;
+    }
+    float *a = work, *b = work + N + kPad;
+    const float* passTwiddles = m_pfTwiddles.get() + N;
+    splitInverse(re, im, a, L, m_pfTwiddles.get() + L, static_cast<float>(1.0 / N));
+    if (this->m_nBits == kEngineBits)
+        stockham512(BlockedSrc{a}, SwappedInterleavedDst{out}, b, a, passTwiddles);
+    else
+        stockham(BlockedSrc{a}, SwappedInterleavedDst{out}, b, a, lb, passTwiddles);
+}
+
+template class CFft_std<float>;
+
+} // namespace standard
+
+template class CFftBasis<float>;
+template class CFft<float>;
+
+} // namespace standardLib
