@@ -236,7 +236,7 @@ void complexFft(Cx* z, int lb, float scale, const float* table, int quarter) {
 using simd::C4;
 using simd::V4;
 
-constexpr int kPlannedMinBits = 5; // the first pass needs N/8 >= 4 values per quarter
+constexpr int kPlannedMinBits = 5; // a radix-4 first pass needs N/8 >= 4 values per quarter
 constexpr int kPad = 8;            // one block after each buffer, see splitForward
 
 // Complex m (a multiple of 4) and the three after it.

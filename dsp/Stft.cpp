@@ -44,6 +44,10 @@ CStft::CStft(int nInputs, int nOutputs, int N, int windowType, int padFront, int
     const long long M = static_cast<long long>(N) - front - back;
     if (M < 2 || M % 2 != 0 || 2 * M > N)
         throw std::invalid_argument("CStft: the window does not fit the frame");
+    // The overlap-add reads 4 x hop = 2M samples of each frame: a window ending past them would
+    // be cut off, so the input would not come back.
+    if (front > M)
+        throw std::invalid_argument("CStft: the window ends past what the overlap-add reads");
     if (nOutputs > INT_MAX / 4)
         throw std::bad_alloc();
 

@@ -209,6 +209,7 @@ TEST(Stft, RefusesConfigurationsWhoseFrameDoesNotFit) {
         {1, 1, kN, 1, 511, 512}, {1, 1, kN, 1, 512, 512}, // window of 1 or 0 samples
         {1, 1, kN, 1, 255, 256}, {1, 1, kN, 1, 0, 0},     // odd window; 4 x hop > N
         {1, 1, kN, 1, 100, 100}, {1, 1, kN, 1, 0, 510},   // 4 x hop > N
+        {1, 1, kN, 1, 384, 384}, {1, 1, kN, 1, 1022, 0},  // window ends past 4 x hop
         {1, 1, kN, -1, -1, -1},  {1, 1, kN, 4, -1, -1},   // window types
         {0, 1, kN, 1, -1, -1},   {1, 0, kN, 1, -1, -1},   {-1, 1, kN, 1, -1, -1},
     };
@@ -219,7 +220,7 @@ TEST(Stft, RefusesConfigurationsWhoseFrameDoesNotFit) {
             << " " << c.padBack;
 
     // The tightest fits: a 2-sample window, and a window of exactly N/2.
-    CStft tiny(1, 1, kN, CStft::kHann, 1022, 0);
+    CStft tiny(1, 1, kN, CStft::kHann, 0, 1022);
     EXPECT_EQ(tiny.getHop(), 1);
     CStft half(1, 2, kN, CStft::kBlackman, 0, 512);
     EXPECT_EQ(half.getHop(), 256);
