@@ -1,10 +1,12 @@
 // Throughput of the whole click remover on music, clean and with dense crackle.
-// Counters: ns per channel-sample, and how many times faster than real time at 48 kHz.
+// Counters: ns per channel-sample, and how many times faster than real time at 48 kHz, both
+// from the processor time of the timed loop.
 #include "engine/declick/Sorvane.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -15,6 +17,12 @@ constexpr int kBlock = 1024;
 constexpr int kSeconds = 2;
 
 using Signal = std::vector<std::vector<float>>;
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // Sustained partials with a slow vibrato and a little noise, different on every channel.
 Signal music(int channels) {
@@ -62,7 +70,10 @@ void engineThroughput(benchmark::State& state) {
     engine.setSensitivity(0.28f);
     std::vector<float*> pi(static_cast<std::size_t>(channels)), po(pi.size());
     const int frames = kRate * kSeconds;
+    // Timed here as well, so that the counters are plain figures rather than rates.
+    double cpuSeconds = 0.0;
     for (auto _ : state) {
+        const double t0 = threadCpuSeconds();
         for (int at = 0; at < frames; at += kBlock) {
             for (int c = 0; c < channels; ++c) {
                 pi[static_cast<std::size_t>(c)] = in[static_cast<std::size_t>(c)].data() + at;
@@ -72,13 +83,13 @@ void engineThroughput(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(out[0].data());
         benchmark::ClobberMemory();
+        cpuSeconds += threadCpuSeconds() - t0;
     }
     const double iters = static_cast<double>(state.iterations());
-    state.counters["ns_per_channel_sample"] =
-        benchmark::Counter(iters * frames * channels * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["x_realtime"] =
-        benchmark::Counter(iters * kSeconds, benchmark::Counter::kIsRate);
+    if (cpuSeconds > 0.0) {
+        state.counters["ns_per_channel_sample"] = cpuSeconds * 1e9 / (iters * frames * channels);
+        state.counters["x_realtime"] = iters * kSeconds / cpuSeconds;
+    }
 }
 
 } // namespace

@@ -5,6 +5,12 @@
 #include <cstddef>
 #include <stdexcept>
 
+namespace {
+
+constexpr int kSpan = 256;
+
+} // namespace
+
 DelayRing::DelayRing(int channels, int length, int delay)
     : m_nDelay(delay > 0 ? delay : length / 2), m_nLength(length), m_nChannels(channels),
       m_nWritePos(0), m_nReadPos(0) {
@@ -17,6 +23,7 @@ DelayRing::DelayRing(int channels, int length, int delay)
     m_ppfBuffer = std::make_unique<float*[]>(static_cast<std::size_t>(channels));
     for (int c = 0; c < channels; ++c)
         m_ppfBuffer[c] = m_pfSamples.get() + static_cast<std::ptrdiff_t>(c) * length;
+    m_pfSpan = std::make_unique<float[]>(static_cast<std::size_t>(kSpan));
     m_nReadPos = m_nLength - m_nDelay;
 }
 
@@ -33,6 +40,31 @@ int DelayRing::step(float* samples) {
     m_nWritePos = w + 1 == m_nLength ? 0 : w + 1;
     m_nReadPos = r + 1 == m_nLength ? 0 : r + 1;
     return r;
+}
+
+int DelayRing::stepBlock(float* const* io, int count) {
+    int last = m_nReadPos == 0 ? m_nLength - 1 : m_nReadPos - 1;
+    for (int i = 0; i < count;) {
+        const int w = m_nWritePos;
+        const int r = m_nReadPos;
+        // Within a span neither position wraps, and a sample written in it is read out no
+        // sooner than the delay later, after the span: reading the whole span out before
+        // writing it equals stepping sample by sample.
+        const int n = std::min({count - i, m_nLength - w, m_nLength - r, m_nDelay, kSpan});
+        float* span = m_pfSpan.get();
+        for (int c = 0; c < m_nChannels; ++c) {
+            float* ring = m_ppfBuffer[c];
+            float* x = io[c] + i;
+            std::copy_n(ring + r, n, span);
+            std::copy_n(x, n, ring + w);
+            std::copy_n(span, n, x);
+        }
+        m_nWritePos = w + n == m_nLength ? 0 : w + n;
+        m_nReadPos = r + n == m_nLength ? 0 : r + n;
+        last = r + n - 1;
+        i += n;
+    }
+    return last;
 }
 
 namespace {

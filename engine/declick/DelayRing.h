@@ -15,6 +15,10 @@ public:
     // Writes one frame (a sample per channel) and replaces it with the frame written `delay`
     // steps earlier. Answers the read position used.
     int step(float* samples);
+    // The same as count steps on the frames io[0..channels)[i], i = 0..count-1, done channel by
+    // channel in spans. Answers the read position of the last step (that of the previous step
+    // when count is 0).
+    int stepBlock(float* const* io, int count);
 
     int readBefore(float* dst, int channel, int count, int end) const; // end-count .. end-1
     int readFrom(float* dst, int channel, int count, int start) const;
@@ -33,4 +37,5 @@ private:
     std::unique_ptr<float*[]> m_ppfBuffer; // each channel's ring, into m_pfSamples
     int m_nWritePos;
     int m_nReadPos;
+    std::unique_ptr<float[]> m_pfSpan; // the samples read out in one span of stepBlock
 };

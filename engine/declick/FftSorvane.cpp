@@ -22,7 +22,8 @@ FftSorvane::FftSorvane(int channels, int N, int histogramBins)
       m_ppfHop(channels, m_nHop), m_ppfRe(channels, N), m_ppfIm(channels, N),
       m_ppnMask(channels, m_nHop), m_nRegisterLength(kDetectorRegister),
       m_ppfDiffReg(channels, kDetectorRegister), m_pnFlagReg(at(channels)),
-      m_pnRegisterHead(at(channels)), m_pnHoldCount(at(channels)), m_pnDetectState(at(channels)),
+      m_ppfDiffs(channels, kDetectorRegister - 1 + m_nHop), m_pnHoldCount(at(channels)),
+      m_pnDetectState(at(channels)),
       m_pLsar(std::make_unique<LsarInterpolator>(kLpcOrder + 1, kLpcOrder + 1)),
       m_nOrder(kLpcOrder), m_pdAutocorr(at(kLpcOrder + 1)), m_predictors(kLpcOrder),
       m_ppdLpcFrame(channels, m_nHop), m_pdTableSource(nullptr), m_nTableOrder(kLpcOrder),
@@ -33,8 +34,9 @@ FftSorvane::FftSorvane(int channels, int N, int histogramBins)
       m_pnRepairState(at(channels)), m_pnRunLength(at(channels)), m_pfWork(at(2 * kLpcOrder + 2)),
       m_pfLevel(at(channels)), m_pnLengths(at(m_nHop)), m_nLengths(0), m_nWarmUp(0),
       m_pHistogram(std::make_unique<ClickLengthHistogram>(histogramBins, kHistogramDecay)),
-      m_nDitherState(kDitherSeed), m_pbSilent(at(channels)), m_pfFrame(at(channels)),
-      m_pnDraws(at(channels * m_nHop)), m_pfStretchBefore(at(m_nHop)), m_pfStretchAfter(at(m_nHop)),
+      m_nDitherState(kDitherSeed), m_pbSilent(at(channels)), m_pfAbsSum(at(channels)),
+      m_pdEnergy(at(channels)), m_ppfRows(at(channels)), m_pfDither(at(channels * m_nHop)),
+      m_pfStretchBefore(at(m_nHop)), m_pfStretchAfter(at(m_nHop)),
       m_pfReplaced(at(kMaxClickLength)) {
     // Periodic Hann of the hop length, scaled by 1/hop: w[0] = 0, w[hop/2] = 1/hop.
     for (int k = 0; k < m_nHop; ++k)
@@ -55,7 +57,6 @@ void FftSorvane::resetAll() {
     for (int c = 0; c < m_nChannels; ++c) {
         m_pfDetectPrev[at(c)] = 0.0f;
         m_pfLevelPrev[at(c)] = 0.0f;
-        m_pnRegisterHead[at(c)] = 0;
         m_pnFlagReg[at(c)] = 0;
         m_pnDetectState[at(c)] = 0;
         m_pnHoldCount[at(c)] = 0;
@@ -87,16 +88,6 @@ void FftSorvane::clear() {
     m_pRing->clear();
 }
 
-int FftSorvane::nextDither() {
-    // xorshift32; its top 15 bits give 0..32767.
-    std::uint32_t x = m_nDitherState;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    m_nDitherState = x;
-    return static_cast<int>(x >> 17);
-}
-
 int FftSorvane::ringBase() const {
     int base = m_nRingRead - kMaskRingOffset;
     if (base < 0)
@@ -106,38 +97,41 @@ int FftSorvane::ringBase() const {
 
 int FftSorvane::process(float** io, int n) {
     const int ch = m_nChannels;
-    float* frame = m_pfFrame.data();
+    const int hopLen = m_nHop;
+    float** rows = m_ppfRows.data();
     for (int i = 0; i < n;) {
         // Up to the end of the current hop; the hop step comes after the ring has taken the
         // hop's last sample.
-        const int chunk = std::min(n - i, m_nHop - m_nHopPos);
-        // Drawn sample by sample, channel 0 first, whatever the loops below do.
-        int* draws = m_pnDraws.data();
-        for (int j = 0; j < chunk * ch; ++j)
-            draws[j] = nextDither();
+        const int chunk = std::min(n - i, hopLen - m_nHopPos);
+        // Drawn sample by sample, channel 0 first; stored per channel for the loop below.
+        float* dither = m_pfDither.data();
+        std::uint32_t state = m_nDitherState;
+        for (int j = 0; j < chunk; ++j)
+            for (int c = 0; c < ch; ++c) {
+                // xorshift32; its top 15 bits give 0..32767.
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+                const float r = static_cast<float>(static_cast<int>(state >> 17));
+                // Uniform dither of about +-5e-7 keeps the prediction analysis of digital
+                // silence and of pure tones well conditioned.
+                dither[c * hopLen + j] = (r * (1.0f / 32767.0f) - 0.5f) * 1e-6f;
+            }
+        m_nDitherState = state;
         const float* w = m_pfLpcWindow.data() + m_nHopPos;
         for (int c = 0; c < ch; ++c) {
             const float* x = io[c] + i;
-            float* hop = m_ppfHop[c] + m_nHopPos;
+            const float* d = dither + c * hopLen;
+            std::copy_n(x, chunk, m_ppfHop[c] + m_nHopPos);
             double* lpc = m_ppdLpcFrame[c] + m_nHopPos;
-            for (int j = 0; j < chunk; ++j) {
-                hop[j] = x[j];
-                // Uniform dither of about +-5e-7 keeps the prediction analysis of digital
-                // silence and of pure tones well conditioned.
-                const float r = static_cast<float>(draws[j * ch + c]);
-                lpc[j] = w[j] * x[j] + (r * (1.0f / 32767.0f) - 0.5f) * 1e-6f;
-            }
+            for (int j = 0; j < chunk; ++j)
+                lpc[j] = w[j] * x[j] + d[j];
+            rows[c] = io[c] + i;
         }
-        for (int j = i; j < i + chunk; ++j) {
-            for (int c = 0; c < ch; ++c)
-                frame[c] = io[c][j];
-            m_nRingRead = m_pRing->step(frame);
-            for (int c = 0; c < ch; ++c)
-                io[c][j] = frame[c];
-        }
+        m_nRingRead = m_pRing->stepBlock(rows, chunk);
         i += chunk;
         m_nHopPos += chunk;
-        if (m_nHopPos == m_nHop) {
+        if (m_nHopPos == hopLen) {
             hopStep();
             m_nHopPos = 0;
         }
@@ -146,23 +140,29 @@ int FftSorvane::process(float** io, int n) {
 }
 
 void FftSorvane::hopStep() {
-    for (int c = 0; c < m_nChannels; ++c) {
-        const float* x = m_ppfHop[c];
-        float sum = 0.0f;
-        for (int k = 0; k < m_nHop; ++k)
-            sum += std::fabs(x[k]);
+    const int ch = m_nChannels;
+    float* sum = m_pfAbsSum.data();
+    double* energy = m_pdEnergy.data();
+    std::fill_n(sum, ch, 0.0f);
+    std::fill_n(energy, ch, 0.0);
+    // Each channel's sums run in sample order; the channels side by side keep several
+    // additions in flight.
+    for (int k = 0; k < m_nHop; ++k)
+        for (int c = 0; c < ch; ++c) {
+            sum[c] += std::fabs(m_ppfHop[c][k]);
+            const double v = m_ppdLpcFrame[c][k];
+            energy[c] += v * v;
+        }
+    for (int c = 0; c < ch; ++c)
         // Not greater than 0: an all-zero hop, or one holding a NaN.
-        m_pbSilent[at(c)] = !(sum > 0.0f);
-    }
+        m_pbSilent[at(c)] = !(sum[c] > 0.0f);
     analyzeHop();
     for (int c = 0; c < m_nChannels; ++c) {
         // A frame without energy, or with a value that is not finite, leaves the table as the
-        // previous channel or hop left it: the table is shared by all channels. The sum is the
-        // autocorrelation's zero lag, added in the same order.
+        // previous channel or hop left it: the table is shared by all channels. The energy is
+        // the autocorrelation's zero lag, added in the same order.
         const double* frame = m_ppdLpcFrame[c];
-        double r0 = 0.0;
-        for (int k = 0; k < m_nHop; ++k)
-            r0 += frame[k] * frame[k];
+        const double r0 = energy[c];
         if (r0 > 1e-10 && std::isfinite(r0)) {
             m_pdTableSource = frame;
             m_nTableOrder = 0;
@@ -195,7 +195,13 @@ void FftSorvane::refreshPredictors(int order) {
         return;
     // The autocorrelation runs fastest on whole blocks of eight lags.
     const int fit = std::min(m_nOrder, (order / 8) * 8 + 7);
-    autocorrelate(m_pdTableSource, m_nHop, m_pdAutocorr.data(), fit);
-    levinsonDurbin(m_pdAutocorr.data(), m_predictors, fit);
+    if (m_nTableOrder > 0 && m_predictors.getFilled() == m_nTableOrder) {
+        // A longer click than the last one of this frame: take the fit on from where it was.
+        autocorrelateLags(m_pdTableSource, m_nHop, m_pdAutocorr.data(), m_nTableOrder + 1, fit);
+        levinsonExtend(m_pdAutocorr.data(), m_predictors, fit);
+    } else {
+        autocorrelate(m_pdTableSource, m_nHop, m_pdAutocorr.data(), fit);
+        levinsonDurbin(m_pdAutocorr.data(), m_predictors, fit);
+    }
     m_nTableOrder = fit;
 }

@@ -56,13 +56,15 @@ private:
     // Gate, level and detector of every channel's newest hop; fills m_ppnMask.
     void analyzeHop();
     void detectChannel(int c);
+    void detectChannels(int first, int end);
+    // The detector over the differences in m_ppfDiffs, at the level in m_pfLevel.
+    void runDetector(int c);
     // Walks channel's mask over its ring stretch, measuring and repairing the clicks that end.
     void repairChannel(int channel);
     void endClick(int channel, int base);
     // Makes rows 0..order of the table current for m_pdTableSource.
     void refreshPredictors(int order);
     int ringBase() const;
-    int nextDither();
 
     int m_nFftSize;
     int m_nHop;
@@ -81,11 +83,13 @@ private:
     ChannelRows<float> m_ppfIm;
     ChannelRows<int> m_ppnMask;
     int m_nRegisterLength;
-    // The difference register is circular: entry j (0 newest) is at (head + j) mod 30. The
-    // flag register is a word per channel with entry j in bit j, so a shift is one instruction.
+    // Between hops, entry j of the difference register belongs to the sample j before the
+    // newest. The flag register is a word per channel with entry j in bit j, so a shift is one
+    // instruction.
     ChannelRows<float> m_ppfDiffReg;
     std::vector<std::uint32_t> m_pnFlagReg;
-    std::vector<int> m_pnRegisterHead;
+    // Per channel: the register's differences, oldest first, then those of the hop.
+    ChannelRows<float> m_ppfDiffs;
     std::vector<int> m_pnHoldCount;
     std::vector<int> m_pnDetectState;
     std::unique_ptr<LsarInterpolator> m_pLsar;
@@ -121,8 +125,10 @@ private:
     std::uint32_t m_nDitherState;
     // Scratch of the audio path, sized here so that process never allocates.
     std::vector<int> m_pbSilent;
-    std::vector<float> m_pfFrame;
-    std::vector<int> m_pnDraws;
+    std::vector<float> m_pfAbsSum;
+    std::vector<double> m_pdEnergy;
+    std::vector<float*> m_ppfRows;
+    std::vector<float> m_pfDither;
     std::vector<float> m_pfStretchBefore;
     std::vector<float> m_pfStretchAfter;
     std::vector<float> m_pfReplaced;

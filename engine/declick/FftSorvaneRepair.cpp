@@ -36,25 +36,30 @@ void FftSorvane::repairChannel(int channel) {
     const int* mask = m_ppnMask[c];
     int& state = m_pnRepairState[at(c)];
     int& run = m_pnRunLength[at(c)];
+    const auto position = [base](int i) {
+        const int n = base + i;
+        return n >= kRingLength ? n - kRingLength : n;
+    };
     for (int i = 0; i < m_nHop; ++i) {
-        int n = base + i;
-        if (n >= kRingLength)
-            n -= kRingLength;
         if (state == 0) {
-            if (mask[i]) {
-                state = 1;
-                m_pnClickStart[at(c)] = n;
-                run = 1;
-            }
+            // Most of a stretch is clean: skip to the next marked entry.
+            while (i < m_nHop && !mask[i])
+                ++i;
+            if (i == m_nHop)
+                break;
+            state = 1;
+            m_pnClickStart[at(c)] = position(i);
+            run = 1;
         } else if (state == 1) {
-            if (mask[i]) {
-                // Saturates: any run this long is far too long to repair.
-                if (run < kRingLength)
-                    ++run;
-            } else {
-                state = 2;
-                m_pnClickEnd[at(c)] = n;
-            }
+            const int from = i;
+            while (i < m_nHop && mask[i])
+                ++i;
+            // Saturates: any run this long is far too long to repair.
+            run = std::min(run + (i - from), kRingLength);
+            if (i == m_nHop)
+                break;
+            state = 2;
+            m_pnClickEnd[at(c)] = position(i);
         } else {
             // The mask entry right after a click's end is not looked at.
             state = 0;

@@ -10,10 +10,14 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
 constexpr int kLagBlock = 8;
+constexpr int kWideBlock = 16;
 
 // Sums of the lags d0..d0+7 over the first `common` values of j, which all of them share: each
 // x[j] is loaded once for eight lags, and the eight sums are independent chains, two lags to a
@@ -43,6 +47,70 @@ void correlateBlock(const double* x, int d0, int common, double* acc) {
 #endif
 }
 
+// Sixteen lags at a time: the additions of one j are a single step of latency for all of
+// them, so more lags per pass mean more work per step.
+void correlateWide(const double* x, int d0, int common, double* acc) {
+    correlateBlock(x, d0, common, acc);
+    correlateBlock(x, d0 + kLagBlock, common, acc + kLagBlock);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define SORVANE_AVX2_DISPATCH 1
+
+// The same sums, four lags to a register. Built for AVX2 without FMA, so the compiler cannot
+// fuse the multiply into the add and round differently.
+__attribute__((target("avx2"))) void correlateWideAvx2(const double* x, int d0, int common,
+                                                       double* acc) {
+    const double* shifted = x + d0;
+    __m256d a0 = _mm256_setzero_pd(), a1 = a0, a2 = a0, a3 = a0;
+    for (int j = 0; j < common; ++j) {
+        const __m256d xj = _mm256_set1_pd(x[j]);
+        const double* y = shifted + j;
+        a0 = _mm256_add_pd(a0, _mm256_mul_pd(_mm256_loadu_pd(y), xj));
+        a1 = _mm256_add_pd(a1, _mm256_mul_pd(_mm256_loadu_pd(y + 4), xj));
+        a2 = _mm256_add_pd(a2, _mm256_mul_pd(_mm256_loadu_pd(y + 8), xj));
+        a3 = _mm256_add_pd(a3, _mm256_mul_pd(_mm256_loadu_pd(y + 12), xj));
+    }
+    _mm256_storeu_pd(acc, a0);
+    _mm256_storeu_pd(acc + 4, a1);
+    _mm256_storeu_pd(acc + 8, a2);
+    _mm256_storeu_pd(acc + 12, a3);
+}
+
+bool detectAvx2() {
+    // Runs during static initialisation, before the library would do it itself.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+const bool kUseAvx2 = detectAvx2();
+#endif
+
+void correlateWideBest(const double* x, int d0, int common, double* acc) {
+#ifdef SORVANE_AVX2_DISPATCH
+    if (kUseAvx2) {
+        correlateWideAvx2(x, d0, common, acc);
+        return;
+    }
+#endif
+    correlateWide(x, d0, common, acc);
+}
+
+// Lags d0..d0+B-1: the terms that all of them share from the block, then each lag's
+// remaining terms in order.
+template <int B, typename Block>
+void correlateLags(const double* x, int n, int d0, double* r, Block block) {
+    const int common = std::max(n - d0 - (B - 1), 0);
+    double acc[B];
+    block(x, d0, common, acc);
+    for (int k = 0; k < B; ++k) {
+        double s = acc[k];
+        for (int j = common; j < n - d0 - k; ++j)
+            s += x[d0 + k + j] * x[j];
+        r[d0 + k] = s;
+    }
+}
+
 // A pivot is usable when finite and not below 1e-10 in magnitude; written so that NaN fails.
 bool usablePivot(double v) {
     const double a = std::fabs(v);
@@ -61,21 +129,17 @@ std::unique_ptr<double[]> zeroed(int n) {
 } // namespace
 
 void autocorrelate(const double* x, int n, double* r, int maxLag) {
-    assert(maxLag < n);
+    autocorrelateLags(x, n, r, 0, maxLag);
+}
+
+void autocorrelateLags(const double* x, int n, double* r, int fromLag, int maxLag) {
+    assert(maxLag < n && 0 <= fromLag);
     const int lags = maxLag + 1;
-    int d = 0;
-    for (; d + kLagBlock <= lags; d += kLagBlock) {
-        const int common = std::max(n - d - (kLagBlock - 1), 0);
-        double acc[kLagBlock];
-        correlateBlock(x, d, common, acc);
-        // The longer lags of the block have fewer terms left: finish each in order.
-        for (int k = 0; k < kLagBlock; ++k) {
-            double s = acc[k];
-            for (int j = common; j < n - d - k; ++j)
-                s += x[d + k + j] * x[j];
-            r[d + k] = s;
-        }
-    }
+    int d = fromLag;
+    for (; d + kWideBlock <= lags; d += kWideBlock)
+        correlateLags<kWideBlock>(x, n, d, r, correlateWideBest);
+    for (; d + kLagBlock <= lags; d += kLagBlock)
+        correlateLags<kLagBlock>(x, n, d, r, correlateBlock);
     for (; d < lags; ++d) {
         double s = 0.0;
         for (int j = 0; j < n - d; ++j)
@@ -99,6 +163,9 @@ LevinsonTable::~LevinsonTable() = default;
 void LevinsonTable::clear() {
     const int width = m_nOrder + 1;
     std::fill_n(m_pdEntries.get(), width * width, 0.0);
+    m_nFilled = -1;
+    m_nStable = 0;
+    m_bStopped = true;
 }
 
 void levinsonDurbin(const double* r, LevinsonTable& table, int order) {
@@ -107,6 +174,9 @@ void levinsonDurbin(const double* r, LevinsonTable& table, int order) {
     // Rows are padded with zeros to the full width so that no row ever shows an older filter.
     const double unit = 1.0;
     setFilter(table.row(0), width, &unit, 1);
+    table.m_nFilled = 0;
+    table.m_nStable = 0;
+    table.m_bStopped = true;
     if (order < 1)
         return;
 
@@ -114,6 +184,7 @@ void levinsonDurbin(const double* r, LevinsonTable& table, int order) {
     if (!std::isfinite(r[0]) || !std::isfinite(r[1]) || !std::isfinite(k1)) {
         for (int p = 1; p <= order; ++p)
             setFilter(table.row(p), width, &unit, 1);
+        table.m_nFilled = order;
         return;
     }
     double* row1 = table.row(1);
@@ -121,29 +192,51 @@ void levinsonDurbin(const double* r, LevinsonTable& table, int order) {
     row1[1] = k1;
     double e = r[0];
     e = e - k1 * k1 * e;
+    table.m_nFilled = 1;
+    table.m_nStable = 1;
+    table.m_bStopped = false;
+    table.m_dError = e;
+    levinsonExtend(r, table, order);
+}
 
-    int last = 1;
-    for (int i = 2; i <= order; ++i) {
-        const double* prev = table.row(i - 1);
-        double acc = 0.0;
-        for (int m = 0; m < i; ++m)
-            acc += prev[m] * r[i - m];
-        const double k = -(acc / e);
-        // An unstable step ends the recursion, and so does a NaN or an infinity from the data.
-        if (!(std::fabs(k) < 1.0))
-            break;
-        double* cur = table.row(i);
-        cur[0] = 1.0;
-        for (int j = 1; j < i; ++j)
-            cur[j] = prev[j] + k * prev[i - j];
-        cur[i] = k;
-        std::fill(cur + i + 1, cur + width, 0.0);
-        e = e - k * k * e;
-        last = i;
+void levinsonExtend(const double* r, LevinsonTable& table, int order) {
+    assert(order <= table.getOrder());
+    if (table.m_nFilled < 1) {
+        levinsonDurbin(r, table, order);
+        return;
+    }
+    const int width = table.getOrder() + 1;
+    if (!table.m_bStopped) {
+        double e = table.m_dError;
+        int i = table.m_nFilled + 1;
+        for (; i <= order; ++i) {
+            const double* prev = table.row(i - 1);
+            double acc = 0.0;
+            for (int m = 0; m < i; ++m)
+                acc += prev[m] * r[i - m];
+            const double k = -(acc / e);
+            // An unstable step ends the recursion, and so does a NaN or an infinity from the
+            // data.
+            if (!(std::fabs(k) < 1.0)) {
+                table.m_bStopped = true;
+                break;
+            }
+            double* cur = table.row(i);
+            cur[0] = 1.0;
+            for (int j = 1; j < i; ++j)
+                cur[j] = prev[j] + k * prev[i - j];
+            cur[i] = k;
+            std::fill(cur + i + 1, cur + width, 0.0);
+            e = e - k * k * e;
+        }
+        table.m_nStable = i - 1;
+        table.m_dError = e;
     }
     // Orders past a stop repeat the last stable filter rather than keep stale rows.
-    for (int p = last + 1; p <= order; ++p)
+    const int last = table.m_nStable;
+    for (int p = std::max(last, table.m_nFilled) + 1; p <= order; ++p)
         setFilter(table.row(p), width, table.row(last), last + 1);
+    table.m_nFilled = std::max(table.m_nFilled, order);
 }
 
 LsarInterpolator::LsarInterpolator(int maxOrder, int maxGap)

@@ -4,6 +4,8 @@
 
 // r[d] = sum_{j=0}^{n-1-d} x[d + j] x[j] for d = 0..maxLag (maxLag < n).
 void autocorrelate(const double* x, int n, double* r, int maxLag);
+// The same for the lags d = fromLag..maxLag only; every lag comes out as autocorrelate's.
+void autocorrelateLags(const double* x, int n, double* r, int fromLag, int maxLag);
 
 // Prediction-error filters of orders 0..order: row p holds a_p[0..p] with a_p[0] = 1, so that
 // e[n] = sum_j a_p[j] x[n - j]. Each order is built from the row below it, so the recursion
@@ -19,9 +21,21 @@ public:
     double* row(int p) { return m_ppdRows[p]; }
     const double* row(int p) const { return m_ppdRows[p]; }
     void clear(); // every entry 0
+    // The highest row that the last recursion filled; -1 after clear.
+    int getFilled() const { return m_nFilled; }
 
 private:
+    friend void levinsonDurbin(const double* r, LevinsonTable& table, int order);
+    friend void levinsonExtend(const double* r, LevinsonTable& table, int order);
+
     int m_nOrder;
+    // Where the last recursion left off, so that it can be taken further: rows 0..m_nFilled are
+    // its own, m_nStable is its last stable order (the rows above repeat it once m_bStopped)
+    // and m_dError the prediction error at that order.
+    int m_nFilled = -1;
+    int m_nStable = 0;
+    bool m_bStopped = true;
+    double m_dError = 0.0;
     std::unique_ptr<double[]> m_pdEntries; // (order + 1) x (order + 1), row after row
     std::unique_ptr<double*[]> m_ppdRows;  // into m_pdEntries
 };
@@ -30,6 +44,10 @@ private:
 // When the recursion stops early (|k| >= 1, or anything not finite), every row above the
 // last good order holds that order's filter padded with zeros.
 void levinsonDurbin(const double* r, LevinsonTable& table, int order);
+// Takes the last levinsonDurbin on the table on to rows up to order, with r holding the same
+// lags as before and the new ones up to order: the rows come out as a full recursion of that
+// order would give them.
+void levinsonExtend(const double* r, LevinsonTable& table, int order);
 
 class LsarInterpolator {
 public:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -181,5 +183,42 @@ TEST(DelayRing, ClearZeroesSamplesAndKeepsPositions) {
             const float want = s - kDelay >= cleared ? inputAt(s - kDelay, c) : 0.0f;
             ASSERT_EQ(run.out[i][static_cast<std::size_t>(c)], want) << "step " << s;
         }
+    }
+}
+
+TEST(DelayRing, BlockStepsEqualSingleStepsUnderAnySplit) {
+    // The engine steps the ring a span at a time; any split must give what frame-by-frame
+    // stepping gives, including the returned read position.
+    constexpr int kChannels = 3, kTotal = 4 * kLength + 17;
+    std::mt19937 rng(4);
+    std::uniform_int_distribution<int> len(0, 300);
+    for (int trial = 0; trial < 4; ++trial) {
+        DelayRing single(kChannels, kLength, kDelay), block(kChannels, kLength, kDelay);
+        std::vector<std::vector<float>> want(kChannels, std::vector<float>(kTotal)), got = want;
+        for (int s = 0; s < kTotal; ++s)
+            for (int c = 0; c < kChannels; ++c)
+                want[static_cast<std::size_t>(c)][static_cast<std::size_t>(s)] =
+                    got[static_cast<std::size_t>(c)][static_cast<std::size_t>(s)] = inputAt(s, c);
+        for (int pos = 0; pos < kTotal;) {
+            const int n = std::min(len(rng), kTotal - pos);
+            int lastRead = -1;
+            for (int s = pos; s < pos + n; ++s) {
+                float frame[kChannels];
+                for (int c = 0; c < kChannels; ++c)
+                    frame[c] = want[static_cast<std::size_t>(c)][static_cast<std::size_t>(s)];
+                lastRead = single.step(frame);
+                for (int c = 0; c < kChannels; ++c)
+                    want[static_cast<std::size_t>(c)][static_cast<std::size_t>(s)] = frame[c];
+            }
+            float* io[kChannels];
+            for (int c = 0; c < kChannels; ++c)
+                io[c] = got[static_cast<std::size_t>(c)].data() + pos;
+            const int read = block.stepBlock(io, n);
+            if (n > 0) {
+                ASSERT_EQ(read, lastRead) << "at " << pos;
+            }
+            pos += n;
+        }
+        ASSERT_EQ(got, want) << "trial " << trial;
     }
 }

@@ -441,3 +441,26 @@ TEST(LsarInterpolator, FailureStatuses) {
         EXPECT_EQ(lsar.interpolate(work.data(), c.a.data(), p, 2), c.status) << c.what;
     }
 }
+
+TEST(LevinsonDurbin, ExtendingAShortRecursionEqualsOneFullRecursion) {
+    // The engine fits only the orders a repair needs and extends later: every extension path must
+    // give exactly the rows of one recursion to the final order, stable or stopped early.
+    const std::vector<double> clean = windowedAutocorr(0.85, 0.6, 256, 9);
+    std::vector<double> stopping = clean;
+    const std::vector<double>* inputs[] = {&clean, &stopping};
+    stopping[30] = 1e3 * clean[0]; // the recursion stops at order 30
+    for (const std::vector<double>* r : inputs) {
+        for (const std::vector<int>& steps :
+             {std::vector<int>{8, 80}, std::vector<int>{4, 24, 40, 80},
+              std::vector<int>{1, 2, 79, 80}, std::vector<int>{31, 64}}) {
+            LevinsonTable full(kOrder), grown(kOrder);
+            levinsonDurbin(r->data(), full, steps.back());
+            levinsonDurbin(r->data(), grown, steps.front());
+            for (std::size_t i = 1; i < steps.size(); ++i)
+                levinsonExtend(r->data(), grown, steps[i]);
+            for (int p = 0; p <= steps.back(); ++p)
+                ASSERT_TRUE(std::equal(full.row(p), full.row(p) + p + 1, grown.row(p)))
+                    << "row " << p << " after steps ending " << steps.back();
+        }
+    }
+}
