@@ -339,3 +339,22 @@ TEST(EffectModule, ParameterTextsAndTextInput) {
     EXPECT_STREQ(comma, "12.5") << "the comma becomes a point in the host's own buffer";
     EXPECT_EQ(fx.dispatch(effString2Parameter, 0, 0, nullptr), 1) << "text input is taken";
 }
+
+TEST(EffectModule, SwitchingOffAndOnStartsFromSilenceWithTheSameDelay) {
+    HostedEffect fx(module());
+    fx.start(44100.0f, 512);
+    for (bool withStartStop : {false, true, false}) {
+        // Something in flight when the host switches off must not come out after switching on.
+        const Channels before = impulses(3000, 2500);
+        (void)run(fx, before, 512);
+        if (withStartStop)
+            fx.dispatch(effStopProcess);
+        fx.dispatch(effMainsChanged, 0, 0);
+        fx.dispatch(effMainsChanged, 0, 1);
+        if (withStartStop)
+            fx.dispatch(effStartProcess);
+        EXPECT_EQ(fx->initialDelay, kLatency);
+        const Channels x = impulses(6000, 100);
+        EXPECT_EQ(run(fx, x, 512), delayed(x, kLatency)) << "start/stop " << withStartStop;
+    }
+}
