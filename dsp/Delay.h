@@ -15,8 +15,8 @@ class CDelay : public CProcessSamplesBasis<T> {
 
 public:
     CDelay(int channels, int maxDelay)
-        : Base(channels, channels, maxDelay), m_nLength(std::max(1, 2 * maxDelay)), m_nWritePos(maxDelay),
-          m_nDelay(maxDelay), m_ring(channels, std::max(1, 2 * maxDelay)) {}
+        : Base(channels, channels, maxDelay), m_nLength(std::max(1, 2 * maxDelay)),
+          m_nWritePos(maxDelay), m_nDelay(maxDelay), m_ring(channels, std::max(1, 2 * maxDelay)) {}
 
     void processFrame(T* in, T* out) override {
         for (int c = 0; c < this->m_nInputs; ++c) {

@@ -12,8 +12,8 @@ template <typename T>
 class CProcessSamplesBasis {
 public:
     CProcessSamplesBasis(int nInputs, int nOutputs, int blockSize)
-        : m_nInputs(nInputs), m_nOutputs(nOutputs), m_nBlockSize(blockSize),
-          m_inPointers(nInputs), m_outPointers(nOutputs) {}
+        : m_nInputs(nInputs), m_nOutputs(nOutputs), m_nBlockSize(blockSize), m_inPointers(nInputs),
+          m_outPointers(nOutputs) {}
     virtual ~CProcessSamplesBasis() = default;
     CProcessSamplesBasis(const CProcessSamplesBasis&) = delete;
     CProcessSamplesBasis& operator=(const CProcessSamplesBasis&) = delete;

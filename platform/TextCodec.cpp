@@ -6,7 +6,11 @@ namespace {
 // Length of the well-formed UTF-8 sequence at s, or 0.
 std::size_t sequenceLength(const unsigned char* s) {
     const unsigned char b = s[0];
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    std::size_t n = b < 0x80           ? 1
+                    : (b >> 5) == 0x6  ? 2
+                    : (b >> 4) == 0xE  ? 3
+                    : (b >> 3) == 0x1E ? 4
+                                       : 0;
     if (n == 0 || (n == 2 && b < 0xC2) || (n == 4 && b > 0xF4))
         return 0;
     for (std::size_t i = 1; i < n; ++i)

@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 CAlgoBasis::CAlgoBasis(int nInputs, int sampleRate, int nOutputs, int hostBlockSize)
-    : m_nInputs(nInputs), m_nOutputs(nOutputs == 0 ? nInputs : nOutputs),
-      m_nSampleRate(sampleRate), m_nHostBlockSize(hostBlockSize) {
+    : m_nInputs(nInputs), m_nOutputs(nOutputs == 0 ? nInputs : nOutputs), m_nSampleRate(sampleRate),
+      m_nHostBlockSize(hostBlockSize) {
     if (m_nInputs < 1 || m_nOutputs < 1)
         throw std::invalid_argument("algorithm object needs at least one channel");
     if (hostBlockSize < 1)
@@ -19,7 +19,9 @@ CAlgoBasis::CAlgoBasis(int nInputs, int sampleRate, int nOutputs, int hostBlockS
         throw std::bad_alloc();
 }
 
-CAlgoBasis::~CAlgoBasis() { standardLib::free2D(m_ppfOutput); }
+CAlgoBasis::~CAlgoBasis() {
+    standardLib::free2D(m_ppfOutput);
+}
 
 void CAlgoBasis::process(float** in, float** out, int n, bool accumulate, int nHostOutputs) {
     if (n < 0)

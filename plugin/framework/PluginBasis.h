@@ -18,8 +18,6 @@
 #include <memory>
 #include <vector>
 
-class CAlgoBasis;
-
 inline constexpr standardLib::LibraryVersion kPluginLibVersion{2003, 4, 30, 0};
 bool isPluginLibVersion(const standardLib::LibraryVersion& v);
 

@@ -1,6 +1,6 @@
 // The VST 2.4 factory: the one place that makes the product's effect for a host.
-#include "plugin/product/WKSorvanePlugIn.h"
 #include "platform/vst/VstEntry.h"
+#include "plugin/product/WKSorvanePlugIn.h"
 
 #include <memory>
 

@@ -27,7 +27,8 @@ Channels expectedDoubled(const Channels& x, int block) {
     Channels y = delayed(x, block);
     for (std::size_t c = 0; c < y.size(); ++c)
         for (std::size_t i = 0; i < y[c].size(); ++i)
-            y[c][i] = i < static_cast<std::size_t>(block) ? 0.0f : 2.0f * y[c][i] + static_cast<float>(c);
+            y[c][i] =
+                i < static_cast<std::size_t>(block) ? 0.0f : 2.0f * y[c][i] + static_cast<float>(c);
     return y;
 }
 

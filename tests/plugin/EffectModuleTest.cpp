@@ -324,9 +324,9 @@ TEST(EffectModule, ParameterTextsAndTextInput) {
         float normalised; // sensitivity afterwards
     };
     const Case cases[] = {
-        {"35,5", 0.355f}, {"61", 0.61f}, {"1e9", 1.0f}, {"-3", 0.0f},
-        {"abc", 0.0f}, // unreadable: unchanged from the case before
-        {"nan", 0.0f}, {"inf", 0.0f},
+        {"35,5", 0.355f}, {"61", 0.61f}, {"1e9", 1.0f},
+        {"-3", 0.0f},     {"abc", 0.0f}, // unreadable: unchanged from the case before
+        {"nan", 0.0f},    {"inf", 0.0f},
     };
     for (const Case& c : cases) {
         char text[32];

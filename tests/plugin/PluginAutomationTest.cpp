@@ -1,7 +1,7 @@
 // The effect object in process, for what no host request reaches before the editor exists: the
 // automated setter that the editor's gestures and its reset button use.
-#include "plugin/product/WKSorvanePlugIn.h"
 #include "plugin/product/WKSorvaneOpcodes.h"
+#include "plugin/product/WKSorvanePlugIn.h"
 
 #include <gtest/gtest.h>
 

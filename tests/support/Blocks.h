@@ -12,7 +12,8 @@ using Channels = std::vector<std::vector<float>>;
 inline Channels randomSignal(int channels, int samples, std::uint32_t seed, float scale = 1.0f) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> dist(-scale, scale);
-    Channels x(static_cast<std::size_t>(channels), std::vector<float>(static_cast<std::size_t>(samples)));
+    Channels x(static_cast<std::size_t>(channels),
+               std::vector<float>(static_cast<std::size_t>(samples)));
     for (auto& ch : x)
         for (auto& v : ch)
             v = dist(rng);
@@ -41,15 +42,19 @@ inline std::vector<float*> pointersAt(Channels& x, int at) {
 }
 
 inline Channels zeros(int channels, int samples) {
-    return Channels(static_cast<std::size_t>(channels), std::vector<float>(static_cast<std::size_t>(samples)));
+    return Channels(static_cast<std::size_t>(channels),
+                    std::vector<float>(static_cast<std::size_t>(samples)));
 }
 
 // x delayed by d samples, silence first.
 inline Channels delayed(const Channels& x, int d) {
     Channels y = x;
     for (auto& ch : y) {
-        std::rotate(ch.rbegin(), ch.rbegin() + std::min<std::size_t>(static_cast<std::size_t>(d), ch.size()), ch.rend());
-        std::fill_n(ch.begin(), std::min<std::size_t>(static_cast<std::size_t>(d), ch.size()), 0.0f);
+        std::rotate(ch.rbegin(),
+                    ch.rbegin() + std::min<std::size_t>(static_cast<std::size_t>(d), ch.size()),
+                    ch.rend());
+        std::fill_n(ch.begin(), std::min<std::size_t>(static_cast<std::size_t>(d), ch.size()),
+                    0.0f);
     }
     return y;
 }

@@ -18,7 +18,8 @@ constexpr double kPi = 3.14159265358979323846;
 
 // A slow chord progression: each chord's partials fade in and out so the spectrum keeps moving.
 float music(int channel, int n) {
-    static const double chords[3][3] = {{220.0, 277.18, 329.63}, {196.0, 246.94, 293.66}, {174.61, 220.0, 261.63}};
+    static const double chords[3][3] = {
+        {220.0, 277.18, 329.63}, {196.0, 246.94, 293.66}, {174.61, 220.0, 261.63}};
     const double t = static_cast<double>(n) / kSampleRate;
     const int chord = static_cast<int>(t / 2.0) % 3;
     const double phaseInChord = std::fmod(t, 2.0) / 2.0;
