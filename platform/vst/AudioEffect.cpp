@@ -192,7 +192,7 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         return 0;
 
     case effSetSampleRate:
-        if (std::isfinite(opt) && opt > 0.0f)
+        if (isSaneSampleRate(opt)) // false for NaN too
             setSampleRate(opt);
         return 0;
     case effSetBlockSize:

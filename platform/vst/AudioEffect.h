@@ -81,6 +81,12 @@ public:
 
     // Size of the scratch buffer that text operations write into.
     static constexpr int kScratchStringSize = 256;
+    // Sample rates the dispatcher passes on; others (and non-finite ones) keep the previous rate.
+    static constexpr float kMinSampleRate = 8000.0f;
+    static constexpr float kMaxSampleRate = 1536000.0f;
+    static bool isSaneSampleRate(float rate) {
+        return rate >= kMinSampleRate && rate <= kMaxSampleRate;
+    }
 
 protected:
     void setFlag(VstInt32 flag, bool state);

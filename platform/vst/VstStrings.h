@@ -3,15 +3,24 @@
 // nominal size, so every copy stops at maxChars characters and always ends with a NUL.
 #include <cstddef>
 
-// Copies at most maxChars characters of src and a NUL (maxChars + 1 bytes at most). A null src
+// Copies at most maxChars bytes of src and a NUL (maxChars + 1 bytes at most). Texts are UTF-8:
+// a cut never splits a character, it drops the character that would not fit whole. A null src
 // writes an empty string; a null dst writes nothing. Answers dst.
 inline char* vst_strncpy(char* dst, const char* src, std::size_t maxChars) {
     if (!dst)
         return dst;
     std::size_t i = 0;
-    if (src)
-        for (; i < maxChars && src[i] != '\0'; ++i)
-            dst[i] = src[i];
+    if (src) {
+        while (i < maxChars && src[i] != '\0')
+            ++i;
+        // src[i] is the first byte left out; a continuation byte there means the character it
+        // belongs to started before the cut.
+        if (src[i] != '\0')
+            while (i > 0 && (static_cast<unsigned char>(src[i]) & 0xC0) == 0x80)
+                --i;
+        for (std::size_t k = 0; k < i; ++k)
+            dst[k] = src[k];
+    }
     dst[i] = '\0';
     return dst;
 }

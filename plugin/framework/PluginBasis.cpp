@@ -34,16 +34,20 @@ CPluginBasis::CPluginBasis(audioMasterCallback host, int numInputs, int numOutpu
     programsAreChunks();
     curProgram = 0;
 
-    const std::string expected = standardLib::formatVersion(kExpectedStandardLib);
-    char message[128];
-    std::snprintf(message, sizeof message, "Please check version: %s", expected.c_str());
-    assertBox(standardLib::isVersionSupported(kExpectedStandardLib), message, "StandardLib");
+    checkStandardLibVersion(kExpectedStandardLib);
 
     allocateArrangement(&m_pInputArrangement, numInputs);
     allocateArrangement(&m_pOutputArrangement, numOutputs);
     for (VstSpeakerArrangement* a : {m_pInputArrangement, m_pOutputArrangement})
         if (a)
             a->type = kSpeakerArrStereo;
+}
+
+void CPluginBasis::checkStandardLibVersion(const standardLib::LibraryVersion& expected) {
+    char message[128];
+    std::snprintf(message, sizeof message, "Please check version: %s",
+                  standardLib::formatVersion(expected).c_str());
+    assertBox(standardLib::isVersionSupported(expected), message, "StandardLib");
 }
 
 CPluginBasis::~CPluginBasis() {

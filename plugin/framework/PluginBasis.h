@@ -4,11 +4,13 @@
 // algorithm object.
 //
 // Threads. The host calls the dispatcher on its own thread(s) and processReplacing on the audio
-// thread. The ready and processing flags are atomics used Dekker-style: the audio thread raises
-// `processing` before it tests `ready`; a rebuild lowers `ready` and then waits until `processing`
-// is down, so no algorithm object is deleted while a block runs in it. Only one rebuild runs at a
-// time: the dispatcher waits for one in progress, the audio thread never waits and writes silence
-// instead.
+// thread. Whatever the dispatcher side does to the algorithm object (rebuild, resume, suspend)
+// happens inside the hand-over (AlgorithmHandOver): one holder at a time, the ready flag lowered
+// and no block running. The ready and processing flags are atomics used Dekker-style: the audio
+// thread raises `processing` before it tests `ready`, so either the holder sees the block or the
+// block sees the lowered flag and writes silence. The audio thread never rebuilds, allocates or
+// waits, and reads none of the dispatcher's plain fields (rate, block size, channel requests):
+// a block longer than the algorithm was built for is processed in slices.
 #include "dsp/LibraryVersion.h"
 #include "platform/vst/AudioEffectX.h"
 #include "plugin/framework/OpcodesBasis.h"
@@ -74,22 +76,41 @@ public:
     static void swap32(void* word);
     static void swap32Array(void* data, VstInt32 bytes);
 
+    // True while an algorithm object exists (the hand-over raises `ready` only then).
+    virtual bool hasAlgorithm() const { return false; }
+
     COpcodesBasis* getOpcodes() const { return m_pOpcodes.get(); }
     VstInt32 getProgramSize() const { return m_nProgramSize; }
     bool isAlgoReady() const { return m_bAlgoReady.load(); }
 
 protected:
-    // Rebuild hand-over. beginRebuild takes the single-rebuild guard (waiting for a rebuild in
-    // progress unless called on the audio thread, which gives up instead), lowers the ready flag
-    // and waits until no block runs; false when the guard could not be taken. endRebuild raises
-    // the ready flag when an algorithm object exists and releases the guard.
-    bool beginRebuild();
-    void endRebuild(bool algoExists);
+    // The creation-time checks of the versions a build was made against; a mismatch only shows
+    // its message box.
+    static void checkStandardLibVersion(const standardLib::LibraryVersion& expected);
+
+    // Exclusive use of the algorithm object from the dispatcher side: construction waits for any
+    // other holder, lowers the ready flag and waits until no block runs; destruction raises the
+    // ready flag again when an algorithm object exists (hasAlgorithm) and lets the next holder in.
+    class AlgorithmHandOver {
+    public:
+        explicit AlgorithmHandOver(CPluginBasis& effect);
+        ~AlgorithmHandOver();
+        AlgorithmHandOver(const AlgorithmHandOver&) = delete;
+        AlgorithmHandOver& operator=(const AlgorithmHandOver&) = delete;
+
+    private:
+        CPluginBasis& m_effect;
+    };
+
     // Audio thread: true when the algorithm may process now; leaveProcessing must follow.
     bool enterProcessing();
     void leaveProcessing() { m_bProcessing.store(false); }
     // Zeroes every host output: what a block gets while no algorithm can process it.
     void writeSilence(float** outputs, VstInt32 sampleFrames);
+
+    // A host-side normalised value as the store takes it: within 0..1, NaN as the default, a
+    // switch on only above 0.5. Later entries (plain units) pass unchanged.
+    float sanitizeHostValue(VstInt32 index, float value) const;
 
     void releaseOpcodes() { m_pOpcodes.reset(); }
     void setOpcodes(std::unique_ptr<COpcodesBasis> store) { m_pOpcodes = std::move(store); }
@@ -112,7 +133,7 @@ protected:
     std::atomic<bool> m_bArrangementChanged{false};
     std::atomic<bool> m_bAlgoReady{false};
     std::atomic<bool> m_bProcessing{false};
-    std::atomic<bool> m_bRebuilding{false};
+    std::atomic<bool> m_bHandOverHeld{false};
     VstSpeakerArrangement* m_pInputArrangement = nullptr;
     VstSpeakerArrangement* m_pOutputArrangement = nullptr;
 

@@ -1,29 +1,19 @@
 #include "plugin/framework/PluginBasis.h"
 
-#include <algorithm>
-#include <cmath>
-#include <thread>
+#include "platform/FloatingPoint.h"
 
-namespace {
-// Set while a rebuild runs on the audio thread, inside processReplacing: that rebuild must never
-// wait for another one.
-thread_local bool tl_bAudioThreadRebuild = false;
-} // namespace
+#include <algorithm>
+#include <thread>
 
 void CPluginBasis::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
     if (sampleFrames <= 0)
         return;
-    if (sampleFrames > blockSize) {
-        setBlockSize(sampleFrames);
-        tl_bAudioThreadRebuild = true;
-        rebuildAlgorithm();
-        tl_bAudioThreadRebuild = false;
-    }
+    const platform::ScopedFlushDenormals flush;
     processIntern(inputs, outputs, sampleFrames, false);
 }
 
 bool CPluginBasis::enterProcessing() {
-    // Raised before the test, so a rebuild that lowered `ready` either is seen here or sees us.
+    // Raised before the test, so a holder that lowered `ready` either is seen here or sees us.
     m_bProcessing.store(true);
     if (m_bAlgoReady.load())
         return true;
@@ -31,24 +21,21 @@ bool CPluginBasis::enterProcessing() {
     return false;
 }
 
-bool CPluginBasis::beginRebuild() {
+CPluginBasis::AlgorithmHandOver::AlgorithmHandOver(CPluginBasis& effect) : m_effect(effect) {
     bool expected = false;
-    while (!m_bRebuilding.compare_exchange_weak(expected, true)) {
-        if (tl_bAudioThreadRebuild)
-            return false;
+    while (!m_effect.m_bHandOverHeld.compare_exchange_weak(expected, true)) {
         expected = false;
         std::this_thread::yield();
     }
-    m_bAlgoReady.store(false);
-    while (m_bProcessing.load())
+    m_effect.m_bAlgoReady.store(false);
+    while (m_effect.m_bProcessing.load())
         std::this_thread::yield();
-    return true;
 }
 
-void CPluginBasis::endRebuild(bool algoExists) {
-    if (algoExists)
-        m_bAlgoReady.store(true);
-    m_bRebuilding.store(false);
+CPluginBasis::AlgorithmHandOver::~AlgorithmHandOver() {
+    if (m_effect.hasAlgorithm())
+        m_effect.m_bAlgoReady.store(true);
+    m_effect.m_bHandOverHeld.store(false);
 }
 
 void CPluginBasis::writeSilence(float** outputs, VstInt32 sampleFrames) {
@@ -75,7 +62,9 @@ bool CPluginBasis::needsRebuild() {
 }
 
 void CPluginBasis::setSampleRate(float newSampleRate) {
-    if (!std::isfinite(newSampleRate) || newSampleRate <= 0.0f)
+    // The algorithm is built for the rate as a whole number: anything outside the sane range
+    // (NaN included) keeps the previous rate.
+    if (!isSaneSampleRate(newSampleRate))
         return;
     m_fLastSampleRate = sampleRate;
     if (newSampleRate != sampleRate) {

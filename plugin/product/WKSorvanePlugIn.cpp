@@ -20,10 +20,14 @@ constexpr int kDescriptionResource = 2001;
 WKSorvanePlugIn::WKSorvanePlugIn(audioMasterCallback host)
     : CPluginBasis(host, kMaxChannels, kMaxChannels, kSorvaneUniqueID, kNumControlsVST,
                    kNumControlsVST, kNumPrograms) {
-    const std::string expected = standardLib::formatVersion(kExpectedPluginLib);
+    checkPluginLibVersion(kExpectedPluginLib);
+}
+
+void WKSorvanePlugIn::checkPluginLibVersion(const standardLib::LibraryVersion& expected) {
     char message[128];
-    std::snprintf(message, sizeof message, "Please use version: %s", expected.c_str());
-    assertBox(isPluginLibVersion(kExpectedPluginLib), message, "PluginLib");
+    std::snprintf(message, sizeof message, "Please use version: %s",
+                  standardLib::formatVersion(expected).c_str());
+    assertBox(isPluginLibVersion(expected), message, "PluginLib");
 }
 
 WKSorvanePlugIn::~WKSorvanePlugIn() {
@@ -49,49 +53,70 @@ void WKSorvanePlugIn::createAlgorithm(VstInt32 numInputs, VstInt32 rate, VstInt3
 }
 
 void WKSorvanePlugIn::rebuildAlgorithm() {
-    if (!beginRebuild())
-        return; // another rebuild is running; this block is answered with silence
+    const AlgorithmHandOver held(*this);
+    rebuildHeld();
+}
+
+void WKSorvanePlugIn::rebuildHeld() {
     m_pAlgo.reset();
-    m_nChannels = std::clamp(m_nRequestedChannels == -1 ? m_nInputChannels : m_nRequestedChannels,
-                             1, kMaxChannels);
+    const int requested = m_nRequestedChannels.load();
+    m_nChannels = std::clamp(requested == -1 ? m_nInputChannels : requested, 1, kMaxChannels);
+    // The dispatcher refuses rates outside a range that fits an int, so the cast is defined.
     createAlgorithm(m_nChannels, static_cast<VstInt32>(sampleRate), m_nChannels);
     if (m_pAlgo) {
         setInitialDelay(m_pAlgo->getLatency());
         applyChangedParameters();
     }
-    endRebuild(m_pAlgo != nullptr);
+    // Before the hand-over raises `ready`: the first block must hand every parameter over.
     if (m_pOpcodes)
         m_pOpcodes->markAllChanged();
 }
 
 void WKSorvanePlugIn::resume() {
-    if (needsRebuild())
-        rebuildAlgorithm();
+    const bool rebuild = needsRebuild();
+    const AlgorithmHandOver held(*this);
+    if (rebuild)
+        rebuildHeld();
     if (m_pAlgo)
         m_pAlgo->resume();
 }
 
 void WKSorvanePlugIn::suspend() {
+    const AlgorithmHandOver held(*this);
     if (m_pAlgo)
         m_pAlgo->suspend();
 }
 
+namespace {
+// The host's channel pointers advanced by `offset` frames; null ones stay null.
+float** slicePointers(float** host, int channels, int offset, float** slice) {
+    if (offset == 0 || !host)
+        return host;
+    for (int c = 0; c < channels; ++c)
+        slice[c] = host[c] ? host[c] + offset : nullptr;
+    return slice;
+}
+} // namespace
+
 void WKSorvanePlugIn::processIntern(float** inputs, float** outputs, VstInt32 sampleFrames,
                                     bool accumulate) {
-    // A block longer than the algorithm was built for (its rebuild lost to another) is not
-    // processed: the algorithm's buffers hold one host block.
     if (!enterProcessing()) {
         writeSilence(outputs, sampleFrames);
         return;
     }
-    if (sampleFrames > m_pAlgo->getHostBlockSize()) {
-        leaveProcessing();
-        writeSilence(outputs, sampleFrames);
-        return;
+    // A host block longer than announced goes through in slices of the algorithm's block: the
+    // same samples, parameters and meters as if the host had split it, with no rebuild here.
+    const int slice = m_pAlgo->getHostBlockSize();
+    const int inputCount = std::min<int>(cEffect.numInputs, kMaxChannels);
+    const int outputCount = std::min<int>(cEffect.numOutputs, kMaxChannels);
+    for (int pos = 0; pos < sampleFrames; pos += slice) {
+        const int n = std::min(slice, sampleFrames - pos);
+        float** in = slicePointers(inputs, inputCount, pos, m_sliceInputs.data());
+        float** out = slicePointers(outputs, outputCount, pos, m_sliceOutputs.data());
+        applyChangedParameters();
+        m_pAlgo->CAlgoBasis::process(in, out, n, accumulate, outputCount);
+        publishMeters();
     }
-    applyChangedParameters();
-    m_pAlgo->CAlgoBasis::process(inputs, outputs, sampleFrames, accumulate, cEffect.numOutputs);
-    publishMeters();
     leaveProcessing();
 }
 
@@ -129,7 +154,7 @@ bool WKSorvanePlugIn::setSpeakerArrangement(VstSpeakerArrangement* /*pluginInput
                                             VstSpeakerArrangement* pluginOutput) {
     if (!pluginOutput || pluginOutput->numChannels < 1)
         return false;
-    m_nRequestedChannels = std::min(pluginOutput->numChannels, kMaxChannels);
+    m_nRequestedChannels.store(std::min(pluginOutput->numChannels, kMaxChannels));
     m_bArrangementChanged.store(true);
     return true;
 }

@@ -3,6 +3,8 @@
 // click remover as its algorithm object.
 #include "plugin/framework/PluginBasis.h"
 
+#include <array>
+#include <atomic>
 #include <memory>
 
 class WKSorvaneAlgo;
@@ -33,10 +35,20 @@ public:
     virtual void applyChangedParameters();
     virtual void publishMeters();
 
+    bool hasAlgorithm() const override { return m_pAlgo != nullptr; }
     int getChannels() const { return m_nChannels; }
 
+protected:
+    static void checkPluginLibVersion(const standardLib::LibraryVersion& expected);
+
 private:
-    int m_nRequestedChannels = -1;
+    // The steps of a rebuild; the caller holds the hand-over.
+    void rebuildHeld();
+
+    std::atomic<int> m_nRequestedChannels{-1};
     int m_nChannels = 1;
     std::unique_ptr<WKSorvaneAlgo> m_pAlgo;
+    // Per-slice channel pointers for host blocks longer than the algorithm's block.
+    std::array<float*, kMaxChannels> m_sliceInputs{};
+    std::array<float*, kMaxChannels> m_sliceOutputs{};
 };

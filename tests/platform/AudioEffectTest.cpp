@@ -291,9 +291,22 @@ TEST(VstStrings, CopiesStayWithinTheLimitAndEndWithNul) {
         const char* expected;
     };
     const Case kCases[] = {
-        {"Gain", 7, "Gain"},       {"Threshold", 7, "Thresho"},
-        {"exactly", 7, "exactly"}, {"", 7, ""},
-        {nullptr, 7, ""},          {"abc", 0, ""},
+        {"Gain", 7, "Gain"},
+        {"Threshold", 7, "Thresho"},
+        {"exactly", 7, "exactly"},
+        {"", 7, ""},
+        {nullptr, 7, ""},
+        {"abc", 0, ""},
+        // UTF-8: a character that does not fit whole is left out, never cut in half.
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e",
+         3, "Gr"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e",
+         4, "Gr\xC3\xBC"},
+        {"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"},
+        {"dB\xF0\x9F\x94\x8A", 5, "dB"},
+        {"ab\xC3\xBC", 4, "ab\xC3\xBC"},
     };
     constexpr std::size_t kGuard = 8;
     for (const Case& c : kCases) {
@@ -308,6 +321,14 @@ TEST(VstStrings, CopiesStayWithinTheLimitAndEndWithNul) {
     char joined[8] = "Gain";
     vst_strncat(joined, " in dB", 7);
     EXPECT_STREQ(joined, "Gain in");
+    char label[8] = "x";
+    vst_strncat(label,
+                " \xC2\xB0"
+                "C \xC2\xB0"
+                "F",
+                7); // " °C °F": the second ° would be split
+    EXPECT_STREQ(label, "x \xC2\xB0"
+                        "C ");
     EXPECT_EQ(vst_strncpy(nullptr, "x", 3), nullptr);
 }
 

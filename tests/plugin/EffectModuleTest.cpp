@@ -6,9 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <clocale>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <thread>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 using namespace testing_support;
 
@@ -143,26 +150,30 @@ TEST(EffectModule, InPlaceWithVaryingAndZeroLengthsIsBitExact) {
     EXPECT_EQ(io, delayed(x, kLatency));
 }
 
-TEST(EffectModule, ABlockLongerThanAnnouncedRebuildsFirst) {
+TEST(EffectModule, ABlockLongerThanAnnouncedGoesThroughInSlicesBitExact) {
+    // The reference: the same audio in the announced blocks.
+    const int total = 16000, announced = 256;
+    Channels x = randomSignal(kChannels, total, 17, 0.25f);
+    for (int c = 0; c < kChannels; ++c)
+        for (int i = 3000; i < total; i += 997)
+            x[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] = 0.9f; // clicks
+    HostedEffect reference(module());
+    reference.start(44100.0f, announced);
+    const Channels expected = run(reference, x, announced);
+
+    // Blocks up to 4.4 times the announced size, at odd positions, and no dropout.
     HostedEffect fx(module());
-    fx.start(44100.0f, 256);
-    const int total = 12000, longAt = 2560, longBlock = 3000;
-    const Channels x = impulses(total, 4000);
+    fx.start(44100.0f, announced);
     Channels y = zeros(kChannels, total), in = x;
-    for (int pos = 0; pos < total;) {
-        const int n = pos == longAt ? longBlock : std::min(256, total - pos);
+    const int lengths[] = {256, 100, 1000, 256, 1125, 3, 256, 512, 511, 257};
+    for (int pos = 0, k = 0; pos < total; ++k) {
+        const int n = std::min(lengths[k % std::size(lengths)], total - pos);
         auto pi = pointersAt(in, pos), po = pointersAt(y, pos);
         fx.process(pi.data(), po.data(), n);
         pos += n;
     }
     EXPECT_EQ(fx->initialDelay, kLatency);
-    // The new algorithm object starts from silence at the long block.
-    for (int c = 0; c < kChannels; ++c)
-        for (int i = longAt; i < total; ++i) {
-            const int from = i - kLatency;
-            const float expected = from >= longAt ? x[c][from] : 0.0f;
-            ASSERT_EQ(y[c][i], expected) << "channel " << c << " sample " << i;
-        }
+    EXPECT_EQ(y, expected);
 }
 
 TEST(EffectModule, AliasedBuffersAreSafe) {
@@ -275,6 +286,118 @@ TEST(EffectModule, ParametersAndChunksFromOtherThreadsWhileProcessing) {
             ASSERT_TRUE(std::isfinite(v));
 }
 
+TEST(EffectModule, SwitchingAndReconfiguringFromOtherThreadsWhileProcessing) {
+    // Hosts toggle effMainsChanged, change the rate or the arrangement from their UI thread while
+    // the audio thread keeps calling processReplacing.
+    HostedEffect fx(module());
+    fx.start(48000.0f, 128);
+    std::atomic<bool> stop{false};
+    std::thread dispatcherThread([&] {
+        VstSpeakerArrangement in{}, out{};
+        for (int i = 0; !stop.load(); ++i) {
+            switch (i % 5) {
+            case 0:
+                fx.dispatch(effMainsChanged, 0, 0);
+                break;
+            case 1:
+                fx.dispatch(effMainsChanged, 0, 1);
+                break;
+            case 2:
+                fx.dispatch(effSetSampleRate, 0, 0, nullptr, i % 2 ? 44100.0f : 48000.0f);
+                break;
+            case 3:
+                out.numChannels = in.numChannels = 1 + i % 6;
+                fx.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out);
+                break;
+            default:
+                fx.dispatch(effSetBlockSize, 0, 64 + 64 * (i % 3));
+                fx.dispatch(effMainsChanged, 0, 1);
+                break;
+            }
+        }
+    });
+    Channels x = randomSignal(kChannels, 512, 9, 0.25f), y = zeros(kChannels, 512);
+    auto pi = pointersAt(x, 0), po = pointersAt(y, 0);
+    for (int block = 0; block < 600; ++block)
+        fx.process(pi.data(), po.data(), block % 7 == 0 ? 512 : 128);
+    stop.store(true);
+    dispatcherThread.join();
+    for (const auto& ch : y)
+        for (float v : ch)
+            ASSERT_TRUE(std::isfinite(v));
+}
+
+TEST(EffectModule, TheArrangementSetsTheChannelsProcessed) {
+    struct Case {
+        int requested;
+        int processed;
+    };
+    for (const Case c : {Case{2, 2}, Case{8, 6}, Case{1, 1}}) {
+        HostedEffect fx(module());
+        fx.dispatch(effOpen);
+        VstSpeakerArrangement in{}, out{};
+        in.numChannels = out.numChannels = c.requested;
+        EXPECT_EQ(fx.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out),
+                  1);
+        fx.start(44100.0f, 512);
+        const Channels x = impulses(6000, 100);
+        // Every output filled with garbage first: channels beyond the algorithm's are silenced.
+        Channels in6 = x, out6 = zeros(kChannels, 6000);
+        for (auto& ch : out6)
+            std::fill(ch.begin(), ch.end(), 7.0f);
+        for (int pos = 0; pos < 6000; pos += 500) {
+            auto pi = pointersAt(in6, pos), po = pointersAt(out6, pos);
+            fx.process(pi.data(), po.data(), 500);
+        }
+        const Channels expected = delayed(x, kLatency);
+        for (int ch = 0; ch < kChannels; ++ch) {
+            if (ch < c.processed)
+                EXPECT_EQ(out6[static_cast<std::size_t>(ch)],
+                          expected[static_cast<std::size_t>(ch)])
+                    << c.requested << " requested, channel " << ch;
+            else
+                EXPECT_EQ(out6[static_cast<std::size_t>(ch)], std::vector<float>(6000, 0.0f))
+                    << c.requested << " requested, channel " << ch;
+        }
+    }
+}
+
+TEST(EffectModule, TheFirstBlockAfterARebuildHasEveryParameter) {
+    // Listen on, handed over by the first build; a rate change then builds a new engine, which
+    // must be told again although no parameter changed since.
+    const int total = 10000;
+    Channels x = zeros(kChannels, total);
+    for (int c = 0; c < kChannels; ++c)
+        for (int i = 0; i < total; ++i)
+            x[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] =
+                0.3f * static_cast<float>(std::sin(0.05 * i));
+    HostedEffect fx(module());
+    fx.dispatch(effOpen);
+    fx->setParameter(fx.get(), 2, 1.0f);
+    fx.start(44100.0f, 512);
+    (void)run(fx, x, 512);
+    fx.dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    const Channels y = run(fx, x, 512);
+    double e = 0.0;
+    for (int i = kLatency + 1024; i < total; ++i)
+        e += static_cast<double>(y[0][static_cast<std::size_t>(i)]) *
+             y[0][static_cast<std::size_t>(i)];
+    EXPECT_LT(e, 0.1) << "listen must still be on after the rebuild";
+}
+
+TEST(EffectModule, RatesOutsideTheSaneRangeKeepThePreviousOne) {
+    HostedEffect fx(module());
+    fx.start(48000.0f, 512);
+    for (float rate : {1e10f, 1000.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN(),
+                       std::numeric_limits<float>::infinity()})
+        fx.dispatch(effSetSampleRate, 0, 0, nullptr, rate);
+    fx.dispatch(effMainsChanged, 0, 0);
+    fx.dispatch(effMainsChanged, 0, 1);
+    EXPECT_EQ(fx->initialDelay, kLatency);
+    const Channels x = impulses(6000, 100);
+    EXPECT_EQ(run(fx, x, 512), delayed(x, kLatency));
+}
+
 TEST(EffectModule, TextsStayInsideTheHostsBuffers) {
     HostedEffect fx(module());
     fx.dispatch(effOpen);
@@ -334,10 +457,84 @@ TEST(EffectModule, ParameterTextsAndTextInput) {
         EXPECT_EQ(fx.dispatch(effString2Parameter, 1, 0, text), 1) << c.input;
         EXPECT_FLOAT_EQ(fx->getParameter(fx.get(), 1), c.normalised) << c.input;
     }
-    char comma[] = "12,5";
-    fx.dispatch(effString2Parameter, 0, 0, comma);
-    EXPECT_STREQ(comma, "12.5") << "the comma becomes a point in the host's own buffer";
+    // The host's text may live in read-only memory: it is parsed, never written.
+    static const char literal[] = "12,5";
+    fx.dispatch(effString2Parameter, 0, 0, const_cast<char*>(literal));
+    EXPECT_STREQ(literal, "12,5");
+    EXPECT_NEAR(fx->getParameter(fx.get(), 0), 0.125f, 0.0051f);
+    for (const char* text : {"12.5 dB", " +12.5", "12,5 %"}) {
+        fx.dispatch(effString2Parameter, 0, 0, const_cast<char*>("50"));
+        fx.dispatch(effString2Parameter, 0, 0, const_cast<char*>(text));
+        EXPECT_NEAR(fx->getParameter(fx.get(), 0), 0.125f, 0.0051f) << text;
+    }
     EXPECT_EQ(fx.dispatch(effString2Parameter, 0, 0, nullptr), 1) << "text input is taken";
+}
+
+TEST(EffectModule, TextInputIgnoresADecimalCommaLocale) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    HostedEffect fx(module());
+    fx.dispatch(effOpen);
+    fx.dispatch(effString2Parameter, 1, 0, const_cast<char*>("35.5"));
+    const float dotted = fx->getParameter(fx.get(), 1);
+    fx.dispatch(effString2Parameter, 1, 0, const_cast<char*>("35,5"));
+    const float comma = fx->getParameter(fx.get(), 1);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_NEAR(dotted, 0.355f, 0.0051f);
+    EXPECT_EQ(comma, dotted);
+}
+
+TEST(EffectModule, HostValuesAreClampedAndTheSwitchIsOnAboveOneHalf) {
+    HostedEffect fx(module());
+    fx.dispatch(effOpen);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        VstInt32 index;
+        float value;
+        float readBack;
+        const char* display;
+    };
+    const Case cases[] = {
+        {0, 2.0f, 1.0f, "100"}, {0, -0.5f, 0.0f, " 0"}, {0, inf, 1.0f, "100"},
+        {0, -inf, 0.0f, " 0"},  {0, nan, 0.20f, "20"}, // NaN: the default
+        {2, 0.5f, 0.0f, "off"}, {2, 0.51f, 1.0f, "on"}, {2, 0.49f, 0.0f, "off"},
+        {2, 1.0f, 1.0f, "on"},  {2, 0.0f, 0.0f, "off"}, {2, 7.0f, 1.0f, "on"},
+    };
+    for (const Case& c : cases) {
+        fx->setParameter(fx.get(), c.index, c.value);
+        EXPECT_FLOAT_EQ(fx->getParameter(fx.get(), c.index), c.readBack)
+            << c.index << " set to " << c.value;
+        EXPECT_EQ(fx.text(effGetParamDisplay, c.index, kVstMaxParamStrLen, nullptr), c.display)
+            << c.index << " set to " << c.value;
+    }
+}
+
+TEST(EffectModule, ListenAtOneHalfIsOffInTheAudioToo) {
+    // A sine the remover leaves alone: with listen off it comes out delayed, with listen on the
+    // output is only what was removed, i.e. (almost) nothing.
+    const int total = 8192;
+    Channels x = zeros(kChannels, total);
+    for (int c = 0; c < kChannels; ++c)
+        for (int i = 0; i < total; ++i)
+            x[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] =
+                0.3f * static_cast<float>(std::sin(0.05 * i));
+    auto energyAfterLatency = [&](float listen) {
+        HostedEffect fx(module());
+        fx.dispatch(effOpen);
+        fx->setParameter(fx.get(), 2, listen);
+        fx.start(44100.0f, 512);
+        const Channels y = run(fx, x, 512);
+        double e = 0.0;
+        for (int i = kLatency + 1024; i < total; ++i)
+            e += static_cast<double>(y[0][static_cast<std::size_t>(i)]) *
+                 y[0][static_cast<std::size_t>(i)];
+        return e;
+    };
+    const double off = energyAfterLatency(0.5f), on = energyAfterLatency(0.51f);
+    EXPECT_GT(off, 100.0);
+    EXPECT_LT(on, off * 1e-3);
 }
 
 TEST(EffectModule, SwitchingOffAndOnStartsFromSilenceWithTheSameDelay) {
