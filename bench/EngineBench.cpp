@@ -1,4 +1,5 @@
-// Throughput of the whole click remover on music, clean and with dense crackle.
+// Throughput of the whole click remover on music: clean, with dense crackle, and scaled into the
+// subnormal range.
 // Counters: ns per channel-sample, and how many times faster than real time at 48 kHz, both
 // from the processor time of the timed loop.
 #include "engine/declick/Sorvane.h"
@@ -57,12 +58,20 @@ void addCrackle(Signal& x) {
         }
 }
 
+// The inputs: music, crackly music, and music scaled into the subnormal range, which must cost
+// no more than music does.
+enum Input { kMusic = 0, kCrackly = 1, kSubnormal = 2 };
+
 void engineThroughput(benchmark::State& state) {
     const int channels = static_cast<int>(state.range(0));
-    const bool crackle = state.range(1) != 0;
+    const int input = static_cast<int>(state.range(1));
     Signal in = music(channels);
-    if (crackle)
+    if (input == kCrackly)
         addCrackle(in);
+    if (input == kSubnormal)
+        for (auto& ch : in)
+            for (float& v : ch)
+                v *= 1e-39f;
     Signal out = in;
     Sorvane engine(channels, static_cast<float>(kRate));
     engine.setDefaults();
@@ -95,8 +104,8 @@ void engineThroughput(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(engineThroughput)
-    ->ArgNames({"channels", "crackle"})
-    ->ArgsProduct({{1, 2, 6}, {0, 1}})
+    ->ArgNames({"channels", "input"})
+    ->ArgsProduct({{1, 2, 6}, {kMusic, kCrackly, kSubnormal}})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include "dsp/Buffer.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace standardLib {
 
@@ -59,8 +60,10 @@ class CCollectSamples : public CProcessSamplesBasis<T> {
     using Base = CProcessSamplesBasis<T>;
 
 public:
+    // Throws std::invalid_argument for a block size below 1: process would never complete a
+    // block and so never return.
     CCollectSamples(int nInputs, int blockSize, int nOutputs)
-        : Base(nInputs, nOutputs, blockSize), m_inBlock(nInputs, blockSize),
+        : Base(nInputs, nOutputs, checkedBlockSize(blockSize)), m_inBlock(nInputs, blockSize),
           m_outBlock(nOutputs, blockSize) {}
 
     // out may be null: the input is collected and processed, nothing is written.
@@ -99,6 +102,13 @@ protected:
     int m_nFill = 0;
     CBuffer2D<T> m_inBlock;
     CBuffer2D<T> m_outBlock;
+
+private:
+    static int checkedBlockSize(int blockSize) {
+        if (blockSize < 1)
+            throw std::invalid_argument("CCollectSamples: the block size must be at least 1");
+        return blockSize;
+    }
 };
 
 } // namespace standardLib

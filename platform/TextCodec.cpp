@@ -41,4 +41,8 @@ void utf8ToHostText(const char* utf8, char* out, std::size_t outSize) {
     out[used] = '\0';
 }
 
+void hostTextToUtf8(const char* hostText, char* out, std::size_t outSize) {
+    utf8ToHostText(hostText, out, outSize);
+}
+
 } // namespace platform

@@ -9,4 +9,9 @@ namespace platform {
 // bytes become '?'. A null out or an outSize of 0 writes nothing.
 void utf8ToHostText(const char* utf8, char* out, std::size_t outSize);
 
+// The reverse: text in the host's code page to UTF-8, within outSize bytes (NUL included), cut at
+// a character boundary. On this platform the host's code page is UTF-8: ill-formed bytes become
+// '?', so what comes out is always well-formed.
+void hostTextToUtf8(const char* hostText, char* out, std::size_t outSize);
+
 } // namespace platform

@@ -24,8 +24,13 @@ int ClickLengthHistogram::binOf(int length, int bins) {
 void ClickLengthHistogram::add(const int* lengths, int count) {
     for (int i = 0; i < count; ++i)
         m_pfBins[binOf(lengths[i], m_nBins)] += 1.0f;
-    for (int b = 0; b < m_nBins; ++b)
-        m_pfBins[b] *= m_fDecay;
+    // A bin left alone would decay through the subnormal range, where every multiplication
+    // takes the slow path for the hundreds of updates it needs to reach 0; far below anything a
+    // meter shows, it is 0 at once.
+    for (int b = 0; b < m_nBins; ++b) {
+        const float v = m_pfBins[b] * m_fDecay;
+        m_pfBins[b] = v < kNegligibleCount ? 0.0f : v;
+    }
 }
 
 void ClickLengthHistogram::copyTo(float* out) const {

@@ -4,6 +4,9 @@
 
 class ClickLengthHistogram {
 public:
+    // A bin that decays below this is set to 0.
+    static constexpr float kNegligibleCount = 1e-20f;
+
     ClickLengthHistogram(int bins, float decay);
     ~ClickLengthHistogram();
     ClickLengthHistogram(const ClickLengthHistogram&) = delete;

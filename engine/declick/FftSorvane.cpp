@@ -1,5 +1,7 @@
 #include "engine/declick/FftSorvane.h"
 
+#include "dsp/Negligible.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -120,7 +122,9 @@ int FftSorvane::process(float** io, int n) {
         m_nDitherState = state;
         const float* w = m_pfLpcWindow.data() + m_nHopPos;
         for (int c = 0; c < ch; ++c) {
-            const float* x = io[c] + i;
+            float* x = io[c] + i;
+            // Both the analysis and the delayed output take the flushed samples.
+            standardLib::flushNegligible(x, chunk);
             const float* d = dither + c * hopLen;
             std::copy_n(x, chunk, m_ppfHop[c] + m_nHopPos);
             double* lpc = m_ppdLpcFrame[c] + m_nHopPos;

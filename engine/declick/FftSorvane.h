@@ -6,6 +6,7 @@
 #include "engine/declick/ChannelRows.h"
 #include "engine/declick/ClickLengthHistogram.h"
 #include "engine/declick/DelayRing.h"
+#include "engine/declick/EngineConstants.h"
 #include "engine/declick/Lsar.h"
 #include "engine/declick/MetaSorvane.h"
 
@@ -13,10 +14,6 @@
 #include <memory>
 #include <vector>
 
-constexpr int kEngineFftSize = 1024;
-constexpr int kEngineHop = kEngineFftSize / 4;
-constexpr int kEngineLatency = 1154;
-constexpr int kRingLength = 1155;
 constexpr int kDetectorRegister = 30;
 constexpr int kLpcOrder = 80;
 constexpr int kMaxClickLength = 80;
@@ -24,7 +21,6 @@ constexpr int kMaxClickLength = 80;
 // transform and register delays add up to, so a repair starts on the sample before the jump.
 constexpr int kMaskRingOffset = 798;
 constexpr int kWarmUpClicks = 5;
-constexpr int kHistogramBins = 16;
 constexpr float kHistogramDecay = 0.97f;
 
 class FftSorvane final : public MetaSorvane {

@@ -1,5 +1,7 @@
 #include "engine/declick/FftSorvane.h"
 
+#include "dsp/Negligible.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -128,6 +130,8 @@ void FftSorvane::endClick(int c, int base) {
     const float contextPeak = peakOf(work, 2 * p);
     if (m_pLsar->interpolate(work, m_predictors.row(p), p, length) != LsarInterpolator::kOk)
         return;
+    // The model may cancel to values far below its context; they would leave as subnormals.
+    standardLib::flushNegligible(work, length);
     // A model that overshoots both the click and its surroundings would make things worse.
     const float repairPeak = peakOf(work, length);
     if (repairPeak > contextPeak) {

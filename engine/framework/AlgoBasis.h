@@ -22,7 +22,9 @@ public:
 
     // One host block of n <= hostBlockSize samples. The results go to the first getNumOutputs()
     // host outputs (copied, or added when accumulating); when replacing, host outputs from there up
-    // to nHostOutputs are zeroed so they never keep what the host left in them.
+    // to nHostOutputs are zeroed so they never keep what the host left in them. Null outputs (and
+    // a null `out`) are skipped, and a spare output that shares samples with one of the first
+    // getNumOutputs() is left holding the processed audio.
     void process(float** in, float** out, int n, bool accumulate = false, int nHostOutputs = 0);
 
     int getNumInputs() const { return m_nInputs; }

@@ -1,10 +1,16 @@
 #include "engine/product/WKSorvaneAlgo.h"
 
+#include "dsp/Negligible.h"
 #include "engine/declick/Sorvane.h"
 #include "plugin/product/WKSorvaneOpcodes.h"
 
 #include <algorithm>
 #include <stdexcept>
+
+// publishMeters copies the engine's histogram through an array of the store entry's size.
+static_assert(kHistogramBins == kClickHistogramBins,
+              "the engine's histogram must fill the store's histogram entry exactly");
+static_assert(kClickHistogramBytes == kHistogramBins * static_cast<int>(sizeof(float)));
 
 void scaleBlock(int channels, float k, float** src, float** dst, int n) {
     for (int c = 0; c < channels; ++c)
@@ -132,6 +138,9 @@ void WKSorvaneAlgo::processSamples(float** in, float** out, int n) {
 void WKSorvaneAlgo::processCollectedBlock(float** in, float** out) {
     const int channels = getNumInputs();
     float** removed = m_removed.data();
+    // The block is ours: flushed here, the dry copy and the meters match what the remover sees.
+    for (int c = 0; c < channels; ++c)
+        standardLib::flushNegligible(in[c], kAlgoBlockSize);
     m_dryDelay.process(in, removed, kAlgoBlockSize);
     m_pSorvane->process(in, out, kAlgoBlockSize);
     if (m_bListen)

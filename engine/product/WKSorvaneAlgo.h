@@ -5,6 +5,7 @@
 #include "dsp/Buffer.h"
 #include "dsp/Delay.h"
 #include "dsp/ProcessSamples.h"
+#include "engine/declick/EngineConstants.h"
 #include "engine/framework/AlgoBasis.h"
 
 #include <memory>
@@ -16,7 +17,8 @@ constexpr int kDryDelayMax = 4096;
 // The removed signal is shown doubled.
 constexpr float kRemovedGain = 2.0f;
 // The collect block plus the click remover's delay.
-constexpr int kPluginLatency = 2178;
+constexpr int kPluginLatency = kAlgoBlockSize + kEngineLatency;
+static_assert(kEngineLatency <= kDryDelayMax, "the dry copy must reach the remover's delay");
 
 // Operations over sample blocks of `channels` rows and n samples.
 // dst = k * src; src and dst may be the same block.

@@ -2,6 +2,7 @@
 // Bounded copies for text handed to a host: the host owns the buffer and only promises its
 // nominal size, so every copy stops at maxChars characters and always ends with a NUL.
 #include <cstddef>
+#include <cstring>
 
 // Copies at most maxChars bytes of src and a NUL (maxChars + 1 bytes at most). Texts are UTF-8:
 // a cut never splits a character, it drops the character that would not fit whole. A null src
@@ -18,8 +19,7 @@ inline char* vst_strncpy(char* dst, const char* src, std::size_t maxChars) {
         if (src[i] != '\0')
             while (i > 0 && (static_cast<unsigned char>(src[i]) & 0xC0) == 0x80)
                 --i;
-        for (std::size_t k = 0; k < i; ++k)
-            dst[k] = src[k];
+        std::memcpy(dst, src, i);
     }
     dst[i] = '\0';
     return dst;

@@ -62,6 +62,8 @@ public:
     // Tells the editor's controls of a value set from outside (host, programs); empty while the
     // effect has no editor of this framework.
     virtual void editorParameterChanged(VstInt32 /*index*/, float /*value*/) {}
+    // Tells the editor of every sample rate the host sets.
+    virtual void editorSampleRateChanged(float /*rate*/) {}
     // Creates the components; false when that failed (the factory then drops the effect).
     virtual bool initialize();
     virtual void initPrograms();

@@ -71,6 +71,8 @@ void CPluginBasis::setSampleRate(float newSampleRate) {
         sampleRate = newSampleRate;
         rebuildAlgorithm();
     }
+    if (editor)
+        editorSampleRateChanged(newSampleRate);
 }
 
 void CPluginBasis::setBlockSize(VstInt32 newBlockSize) {

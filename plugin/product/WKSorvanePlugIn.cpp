@@ -1,7 +1,7 @@
 #include "plugin/product/WKSorvanePlugIn.h"
 
 #include "engine/product/WKSorvaneAlgo.h"
-#include "plugin/framework/DescriptionDefinitions.h"
+#include "editor/product/WKSorvaneEditor.h"
 #include "plugin/product/WKSorvaneOpcodes.h"
 
 #include <algorithm>
@@ -15,6 +15,8 @@ namespace {
 constexpr standardLib::LibraryVersion kExpectedPluginLib{2003, 4, 30, 0};
 // The enciphered description among the module's resources.
 constexpr int kDescriptionResource = 2001;
+const UIResourceDescriptor kDescriptor{kDescriptionResource, kDescriptionResource,
+                                       kDescriptionResource, "ui.bin"};
 } // namespace
 
 WKSorvanePlugIn::WKSorvanePlugIn(audioMasterCallback host)
@@ -38,9 +40,21 @@ WKSorvanePlugIn::~WKSorvanePlugIn() {
 void WKSorvanePlugIn::createComponents() {
     if (!m_pOpcodes)
         setOpcodes(std::make_unique<WKSorvaneOpcodes>());
-    // Until the effect has its editor, the definitions come straight from the description.
-    loadDescriptionDefinitions(*m_pOpcodes, kDescriptionResource);
+    // The editor registers itself as the effect's editor, which owns it from then on; its preload
+    // gives the store the description's definitions at their defaults.
+    auto* editor_ = new WKSorvaneEditor(this, m_pOpcodes.get(), &kDescriptor);
+    editor_->preloadResources();
     initPrograms();
+}
+
+void WKSorvanePlugIn::editorParameterChanged(VstInt32 index, float value) {
+    if (auto* productEditor = dynamic_cast<CEditorBasis*>(editor))
+        productEditor->setParameter(index, value);
+}
+
+void WKSorvanePlugIn::editorSampleRateChanged(float rate) {
+    if (auto* productEditor = dynamic_cast<CEditorBasis*>(editor))
+        productEditor->sampleRateChanged(rate);
 }
 
 void WKSorvanePlugIn::createAlgorithm(VstInt32 numInputs, VstInt32 rate, VstInt32 numOutputs) {

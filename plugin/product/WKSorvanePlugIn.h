@@ -30,6 +30,8 @@ public:
                        bool accumulate) override;
     void rebuildAlgorithm() override;
     void createComponents() override;
+    void editorParameterChanged(VstInt32 index, float value) override;
+    void editorSampleRateChanged(float rate) override;
 
     virtual void createAlgorithm(VstInt32 numInputs, VstInt32 rate, VstInt32 numOutputs);
     virtual void applyChangedParameters();

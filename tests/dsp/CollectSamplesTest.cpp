@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace testing_support;
 using standardLib::CCollectSamples;
 
@@ -98,4 +100,11 @@ TEST(CollectSamples, FrameVariantTakesOneSamplePerChannel) {
     EXPECT_EQ(f3[1], 5.0f);
     EXPECT_EQ(f3[2], 8.0f);
     EXPECT_EQ(f4[2], 14.0f);
+}
+
+TEST(CollectSamples, RefusesABlockThatCouldNeverFill) {
+    // A block of 0 would make process loop for ever on the first sample.
+    for (int block : {0, -1, -1024})
+        EXPECT_THROW(Doubler(1, block), std::invalid_argument) << "block " << block;
+    EXPECT_NO_THROW(Doubler(1, 1));
 }

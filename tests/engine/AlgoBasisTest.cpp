@@ -37,6 +37,28 @@ TEST(AlgoBasis, CopiesItsOutputsAndZeroesTheHostsSpareOutputs) {
         EXPECT_EQ(out[c], std::vector<float>(8, 0.0f)) << "spare output " << c;
 }
 
+TEST(AlgoBasis, SkipsNullOutputsAndNeverSilencesOutputsThatShareAProcessedBuffer) {
+    // Hosts pass null for unconnected outputs, and some point several outputs at one buffer.
+    Tagging algo(2, 48000, 0, 8);
+    Channels in = randomSignal(2, 8, 3), buffers = randomSignal(2, 8, 4);
+    auto pi = pointersAt(in, 0);
+    float* const first = buffers[0].data();
+    float* const spare = buffers[1].data();
+    // Channel 1 unconnected; spare 2 is channel 0's buffer, spare 3 lies inside it, spare 4 is
+    // its own buffer, spare 5 unconnected.
+    std::vector<float*> po{first, nullptr, first, first + 3, spare, nullptr};
+    algo.process(pi.data(), po.data(), 8, false, 6);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(buffers[0][i], in[0][i] + 1.0f) << "processed audio kept at " << i;
+    EXPECT_EQ(buffers[1], std::vector<float>(8, 0.0f)) << "a spare output of its own is zeroed";
+
+    algo.process(pi.data(), nullptr, 8, false, 6);
+    std::vector<float*> none(6, nullptr);
+    algo.process(pi.data(), none.data(), 8, true, 6);
+    algo.process(pi.data(), none.data(), 8, false, 6);
+    EXPECT_EQ(algo.lastN, 8);
+}
+
 TEST(AlgoBasis, AccumulatesAndHandlesEmptyBlocks) {
     Tagging algo(1, 44100, 1, 4);
     std::vector<float> in{1, 2, 3, 4}, out{10, 10, 10, 10};

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sstream>
 
 using namespace engine_signals;
 using testing_support::Channels;
@@ -231,4 +232,46 @@ TEST(Engine, ClearSilencesTheRingWhileTheStreamCarriesOn) {
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < 3000; ++i)
             ASSERT_EQ(out[c][i], i < kLatency ? 0.0f : second[c][i - kLatency]) << c << " " << i;
+}
+
+TEST(Engine, RepairsClicksWithPredictorsOfTheCurrentSpectrum) {
+    // Low partials, then high ones: a click after the change, filled in by a model of the first
+    // section, would be smoothed over instead of continuing the waveform.
+    constexpr int kRate = 48000, kChange = 40000, kTotal = 110000;
+    const double low[] = {180.0, 310.0, 470.0}, high[] = {3100.0, 4700.0, 6900.0};
+    Channels clean = testing_support::zeros(1, kTotal);
+    std::mt19937 rng(17);
+    std::normal_distribution<float> noise(0.0f, 5e-4f);
+    for (int n = 0; n < kTotal; ++n) {
+        const double* freqs = n < kChange ? low : high;
+        double s = 0.0;
+        for (int k = 0; k < 3; ++k)
+            s += 0.08 * std::sin(2.0 * 3.14159265358979 * freqs[k] * n / kRate + k);
+        clean[0][static_cast<std::size_t>(n)] = static_cast<float>(s) + noise(rng);
+    }
+    Channels in = clean;
+    // The warm-up clicks before the change, the measured ones well after it.
+    addClicks(in, std::vector<int>(Crackly::kWarmUp + 1, 3), 4096, 5000, 3);
+    std::vector<int> lengths;
+    for (int len = 4; len <= 30; len += 2)
+        lengths.push_back(len);
+    const std::vector<Click> clicks = addClicks(in, lengths, kChange + 8192, 4000, 5);
+
+    Sorvane e(1, static_cast<float>(kRate));
+    userDefaults(e);
+    const Channels out = run(e, in);
+    std::vector<float> outAligned(out[0].begin() + kLatency, out[0].end());
+    // Fitted to the current section the repairs come out 40 dB and more below the clicks (one
+    // of them may escape the detector); a table fitted once, to the first section, gives 10 dB.
+    int good = 0;
+    std::ostringstream report;
+    for (const Click& k : clicks) {
+        const int from = k.start - 1, n = k.length + 2;
+        const double click = energy(in[0], &clean[0], from, n);
+        const double error = energy(outAligned, &clean[0], from, n);
+        const double gain = 10.0 * std::log10(click / error);
+        good += gain >= 25.0;
+        report << ' ' << k.length << ':' << static_cast<int>(gain);
+    }
+    EXPECT_GE(good, static_cast<int>(clicks.size()) - 1) << "length:dB" << report.str();
 }

@@ -3,10 +3,47 @@
 // mask, the registers and the ring by hand.
 #include "engine/declick/FftSorvane.h"
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 struct FftSorvaneProbe {
     FftSorvane& e;
+
+    // The name of the first value the engine keeps between calls that is subnormal, or "" when
+    // there is none.
+    std::string firstSubnormal() const {
+        std::string found;
+        const auto check = [&found](const char* name, const auto* v, int n) {
+            for (int i = 0; i < n && found.empty(); ++i)
+                if (std::fpclassify(v[i]) == FP_SUBNORMAL)
+                    found = std::string(name) + "[" + std::to_string(i) + "]";
+        };
+        const int ch = e.m_nChannels, hop = e.m_nHop;
+        std::vector<float> ring(static_cast<std::size_t>(e.m_pRing->getLength()));
+        std::vector<float> bins(static_cast<std::size_t>(e.m_pHistogram->getBins()));
+        e.m_pHistogram->copyTo(bins.data());
+        check("histogram", bins.data(), e.m_pHistogram->getBins());
+        for (int c = 0; c < ch; ++c) {
+            e.m_pRing->readFrom(ring.data(), c, e.m_pRing->getLength(), 0);
+            check("ring", ring.data(), e.m_pRing->getLength());
+            check("residual", e.m_ppfHop[c], hop);
+            check("spectrum re", e.m_ppfRe[c], e.m_nFftSize);
+            check("spectrum im", e.m_ppfIm[c], e.m_nFftSize / 2 + 1);
+            check("difference register", e.m_ppfDiffReg[c], e.m_nRegisterLength);
+            check("differences", e.m_ppfDiffs[c], e.m_nRegisterLength - 1 + hop);
+            check("lpc frame", e.m_ppdLpcFrame[c], hop);
+        }
+        check("detector previous", e.m_pfDetectPrev.data(), ch);
+        check("level previous", e.m_pfLevelPrev.data(), ch);
+        check("level", e.m_pfLevel.data(), ch);
+        check("work", e.m_pfWork.data(), static_cast<int>(e.m_pfWork.size()));
+        check("autocorrelation", e.m_pdAutocorr.data(), static_cast<int>(e.m_pdAutocorr.size()));
+        check("pending frame", e.m_pdPendingFrame.data(), hop);
+        for (int p = 0; p <= e.m_predictors.getOrder(); ++p)
+            check("predictors", e.m_predictors.row(p), p + 1);
+        return found;
+    }
 
     // Detector: residual in, mask and state out.
     float* hop(int c) { return e.m_ppfHop[c]; }

@@ -8,6 +8,7 @@
 #include <array>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -60,7 +61,7 @@ TEST(EffectModule, IdentityAsHostsSeeIt) {
     EXPECT_EQ(fx->numPrograms, 10);
     EXPECT_TRUE(fx->flags & effFlagsCanReplacing);
     EXPECT_TRUE(fx->flags & effFlagsProgramChunks);
-    EXPECT_FALSE(fx->flags & effFlagsHasEditor);
+    EXPECT_TRUE(fx->flags & effFlagsHasEditor);
     EXPECT_NE(reinterpret_cast<void*>(fx->process), reinterpret_cast<void*>(fx->processReplacing));
     EXPECT_EQ(fx->initialDelay, 0);
     EXPECT_EQ(fx->user, nullptr);
@@ -91,22 +92,37 @@ TEST(EffectModule, ExportsOnlyTheEntryPoints) {
     EXPECT_EQ(module().symbol("createEffectInstance"), nullptr);
 }
 
-TEST(EffectModule, SurvivesRequestsBeforeOpenAndWithoutAnEditor) {
+TEST(EffectModule, SurvivesRequestsBeforeOpenAndEditorRequestsInAnyOrder) {
     HostedEffect fx(module());
     bool intact = false;
     fx.text(effGetParamName, 0, 16, &intact);
     EXPECT_TRUE(intact);
     void* chunk = nullptr;
     EXPECT_GT(fx.dispatch(effGetChunk, 0, 0, &chunk), 0);
-    fx.dispatch(effEditIdle);
-    EXPECT_EQ(fx.dispatch(effEditOpen, 0, 0, nullptr), 0);
-    fx.dispatch(effEditClose);
+    EXPECT_TRUE(fx->flags & effFlagsHasEditor);
+    // The editor's size is known before it first opens: the background's.
     ERect* rect = nullptr;
-    EXPECT_EQ(fx.dispatch(effEditGetRect, 0, 0, &rect), 0);
+    ASSERT_EQ(fx.dispatch(effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->left, 0);
+    EXPECT_EQ(rect->top, 0);
+    EXPECT_GT(rect->right, 300);
+    EXPECT_GT(rect->bottom, 200);
+    fx.dispatch(effEditIdle);
+    fx.dispatch(effEditClose);
+    for (int round = 0; round < 3; ++round) {
+        // No parent window: the editor draws off screen, as a host that only probes it sees.
+        EXPECT_EQ(fx.dispatch(effEditOpen, 0, 0, nullptr), 1);
+        fx.dispatch(effEditIdle);
+        fx.dispatch(effEditClose);
+        fx.dispatch(effEditClose);
+    }
     fx.dispatch(effSetSampleRate, 0, 0, nullptr, std::nanf(""));
     fx.dispatch(effSetBlockSize, 0, 0);
     fx.dispatch(effSetBlockSize, 0, -5);
     fx.dispatch(effOpen);
+    // Left open: closing the effect must take the editor down with it.
+    EXPECT_EQ(fx.dispatch(effEditOpen, 0, 0, nullptr), 1);
 }
 
 TEST(EffectModule, SilenceBeforeTheFirstSwitchOn) {
@@ -398,6 +414,27 @@ TEST(EffectModule, RatesOutsideTheSaneRangeKeepThePreviousOne) {
     EXPECT_EQ(run(fx, x, 512), delayed(x, kLatency));
 }
 
+TEST(EffectModule, DenormalsNeverComeOutAndTheHostsControlWordSurvives) {
+    HostedEffect fx(module());
+    fx.start(44100.0f, 512);
+    // Tiny input, normal and subnormal, and a decay from a click into the subnormal range.
+    Channels x = zeros(kChannels, 12000);
+    for (int c = 0; c < kChannels; ++c)
+        for (int i = 0; i < 12000; ++i)
+            x[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] =
+                i < 4000 ? (i % 2 ? 1e-40f : -3e-39f) : 0.5f * std::pow(0.9f, static_cast<float>(i - 4000));
+#if defined(__SSE__)
+    const unsigned hostWord = _mm_getcsr();
+#endif
+    const Channels y = run(fx, x, 512);
+#if defined(__SSE__)
+    EXPECT_EQ(_mm_getcsr(), hostWord) << "the host's floating-point control word is restored";
+#endif
+    for (const auto& ch : y)
+        for (float v : ch)
+            ASSERT_NE(std::fpclassify(v), FP_SUBNORMAL);
+}
+
 TEST(EffectModule, TextsStayInsideTheHostsBuffers) {
     HostedEffect fx(module());
     fx.dispatch(effOpen);
@@ -472,8 +509,12 @@ TEST(EffectModule, ParameterTextsAndTextInput) {
 
 TEST(EffectModule, TextInputIgnoresADecimalCommaLocale) {
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
+        // CI installs the locale: there a skip would hide the test.
+        if (std::getenv("CI"))
+            FAIL() << "no decimal-comma locale installed";
         GTEST_SKIP() << "no decimal-comma locale installed";
+    }
     HostedEffect fx(module());
     fx.dispatch(effOpen);
     fx.dispatch(effString2Parameter, 1, 0, const_cast<char*>("35.5"));

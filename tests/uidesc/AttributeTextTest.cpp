@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -37,8 +38,13 @@ TEST(AttributeText, ReadsDecimalsAsTheClassicRuntime) {
 
 TEST(AttributeText, DecimalPointDoesNotFollowTheProcessLocale) {
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
+        // CI sets the locale up (scripts/setup.sh): there a missing one is a fault, not a skip.
+        const char* ci = std::getenv("CI");
+        if (ci && std::string(ci) == "true")
+            FAIL() << "no locale with a decimal comma installed, although CI=true";
         GTEST_SKIP() << "no locale with a decimal comma installed";
+    }
     const double value = readDecimal("2.5");
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(value, 2.5);

@@ -14,8 +14,11 @@ struct HostOptions {
     std::vector<std::pair<VstInt32, float>> parameters;
     bool compensate = false;
     bool progress = false; // forced on; otherwise only on a terminal for long files
+    double seconds = -1.0; // editor: how long to run; negative until the window is closed
+    std::string png;       // editor: where to save a screenshot, if anywhere
 };
 
 // Each answers the process exit code.
 int runInfo(const HostOptions& options);
 int runProcess(const HostOptions& options);
+int runEditor(const HostOptions& options);

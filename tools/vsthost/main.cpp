@@ -1,5 +1,5 @@
-// sorvane-host: loads a VST 2.4 module by path and either describes it or runs a WAV file through
-// it.
+// sorvane-host: loads a VST 2.4 module by path and describes it, runs a WAV file through it or
+// shows its editor.
 #include "Commands.h"
 #include "HostedEffect.h"
 
@@ -17,9 +17,12 @@ void usage() {
                  "usage: sorvane-host info <module.so> [--rate HZ] [--block N] [--param I=V]...\n"
                  "       sorvane-host process <module.so> <in.wav> <out.wav> [--block N]\n"
                  "                    [--param I=V]... [--compensate] [--progress]\n"
+                 "       sorvane-host editor <module.so> [--seconds S] [--png FILE]\n"
                  "  --param I=V   sets parameter I to the normalised value V (0..1) first\n"
                  "  --compensate  drops the reported initial delay and flushes the tail, so the\n"
-                 "                output has the input's length and lines up with it\n");
+                 "                output has the input's length and lines up with it\n"
+                 "  --seconds S   runs the editor for S seconds instead of until it is closed\n"
+                 "  --png FILE    saves what the editor shows as a PNG file\n");
 }
 
 bool parseInt(const char* text, long low, long high, long& out) {
@@ -27,6 +30,15 @@ bool parseInt(const char* text, long low, long high, long& out) {
     errno = 0;
     const long value = std::strtol(text, &end, 10);
     if (errno || end == text || *end != '\0' || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+bool parseSeconds(const char* text, double& out) {
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(value) || value < 0.0 || value > 86400.0)
         return false;
     out = value;
     return true;
@@ -60,7 +72,7 @@ bool parseArguments(int argc, char** argv, std::string& command, HostOptions& op
         options.input = argv[3];
         options.output = argv[4];
         next = 5;
-    } else if (command != "info") {
+    } else if (command != "info" && command != "editor") {
         return false;
     }
     for (int i = next; i < argc; ++i) {
@@ -82,6 +94,10 @@ bool parseArguments(int argc, char** argv, std::string& command, HostOptions& op
             options.compensate = true;
         } else if (arg == "--progress") {
             options.progress = true;
+        } else if (arg == "--seconds" && hasValue && parseSeconds(argv[i + 1], options.seconds)) {
+            ++i;
+        } else if (arg == "--png" && hasValue) {
+            options.png = argv[++i];
         } else {
             return false;
         }
@@ -99,6 +115,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
+        if (command == "editor")
+            return runEditor(options);
         return command == "info" ? runInfo(options) : runProcess(options);
     } catch (const HostError& error) {
         std::fprintf(stderr, "sorvane-host: %s\n", error.what());

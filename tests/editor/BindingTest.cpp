@@ -1,0 +1,149 @@
+// The product's effect and editor in process behind a host that records its callbacks: gestures
+// on the controls reach the host as begin, automate, end; host values move the controls.
+#include "editor/product/WKSorvaneEditor.h"
+#include "platform/gui/Frame.h"
+#include "platform/gui/controls/ParamDisplay.h"
+#include "plugin/framework/OpcodesBasis.h"
+#include "plugin/product/WKSorvaneOpcodes.h"
+#include "plugin/product/WKSorvanePlugIn.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Call {
+    VstInt32 opcode;
+    VstInt32 index;
+    float value;
+    // Values compare to within float rounding of the normalised default.
+    bool operator==(const Call& o) const {
+        return opcode == o.opcode && index == o.index && std::fabs(value - o.value) < 1e-6f;
+    }
+};
+
+void PrintTo(const Call& c, std::ostream* os) {
+    *os << "{opcode " << c.opcode << ", index " << c.index << ", value " << c.value << "}";
+}
+
+std::mutex g_mutex;
+std::vector<Call> g_calls;
+
+VstIntPtr recordingHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float opt) {
+    if (opcode == audioMasterAutomate || opcode == audioMasterBeginEdit ||
+        opcode == audioMasterEndEdit) {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_calls.push_back({opcode, index, opcode == audioMasterAutomate ? opt : 0.0f});
+    }
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+// The calls since the last take, with runs of automation on one parameter folded into one
+// entry carrying the last value: what matters is begin, automate..., end.
+std::vector<Call> takeCalls() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    std::vector<Call> folded;
+    for (const Call& c : g_calls)
+        if (!folded.empty() && c.opcode == audioMasterAutomate &&
+            folded.back().opcode == audioMasterAutomate && folded.back().index == c.index)
+            folded.back().value = c.value;
+        else
+            folded.push_back(c);
+    g_calls.clear();
+    return folded;
+}
+
+struct Editor {
+    Editor() {
+        EXPECT_TRUE(fx.initialize());
+        editor = dynamic_cast<CEditorBasis*>(fx.getEditor());
+    }
+    bool open() {
+        const bool ok = editor->open(nullptr);
+        frame = editor->getFrame();
+        editor->idle();
+        takeCalls();
+        return ok;
+    }
+    CControl* control(const char* name) const { return editor->findControl(name); }
+    CPoint centreOf(const char* name) const {
+        const CRect r = control(name)->getViewSize();
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+
+    WKSorvanePlugIn fx{recordingHost};
+    CEditorBasis* editor = nullptr;
+    CFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST(ControlBinding, AKnobDragReachesTheHostAsOneEdit) {
+    Editor e;
+    ASSERT_TRUE(e.open());
+    ASSERT_NE(e.control("ThresholdKnob"), nullptr);
+    const CPoint c = e.centreOf("ThresholdKnob");
+    // Linear (the product's mode): upwards turns the knob up.
+    e.frame->onMouseDown(CPoint{c.x, c.y}, kLButton);
+    for (int dy = 4; dy <= 40; dy += 4)
+        e.frame->onMouseMoved(CPoint{c.x, c.y - dy}, kLButton);
+    e.frame->onMouseUp(CPoint{c.x, c.y - 40}, 0);
+    const std::vector<Call> calls = takeCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], (Call{audioMasterBeginEdit, kThreshold, 0.0f}));
+    EXPECT_EQ(calls[1].opcode, audioMasterAutomate);
+    EXPECT_EQ(calls[1].index, kThreshold);
+    EXPECT_EQ(calls[2], (Call{audioMasterEndEdit, kThreshold, 0.0f}));
+    const float after = e.fx.getParameter(kThreshold);
+    EXPECT_GT(after, 0.2f);
+    EXPECT_FLOAT_EQ(calls[1].value, after) << "the host recorded what the effect stores";
+    // The display follows in plain units, the knob shows the quantised value.
+    EXPECT_FLOAT_EQ(e.control("ThresholdDisplay")->getValue(), after * 100.0f);
+    EXPECT_FLOAT_EQ(e.control("ThresholdKnob")->getValue(), after);
+    e.editor->close();
+}
+
+TEST(ControlBinding, ControlClickResetsToTheDefaultAsOneEdit) {
+    Editor e;
+    e.fx.setParameter(kSensitivity, 0.35f);
+    ASSERT_TRUE(e.open());
+    const CPoint c = e.centreOf("SensitivityKnob");
+    e.frame->onMouseDown(CPoint{c.x, c.y}, kLButton | kControl);
+    e.frame->onMouseUp(CPoint{c.x, c.y}, 0);
+    const std::vector<Call> expected{{audioMasterBeginEdit, kSensitivity, 0.0f},
+                                     {audioMasterAutomate, kSensitivity, 0.8f},
+                                     {audioMasterEndEdit, kSensitivity, 0.0f}};
+    EXPECT_EQ(takeCalls(), expected);
+    EXPECT_FLOAT_EQ(e.fx.getParameter(kSensitivity), 0.8f);
+    e.editor->close();
+}
+
+TEST(ControlBinding, HostValuesMoveTheControlsOnTheirThreadOrAtTheNextIdle) {
+    Editor e;
+    e.fx.setParameter(kThreshold, 0.4f); // closed: lives in the store only
+    ASSERT_TRUE(e.open());
+    EXPECT_FLOAT_EQ(e.control("ThresholdKnob")->getValue(), 0.4f) << "opened at the store's value";
+    EXPECT_FLOAT_EQ(e.control("ThresholdDisplay")->getValue(), 40.0f);
+
+    e.fx.setParameter(kThreshold, 0.57f); // the editor's thread: at once
+    EXPECT_FLOAT_EQ(e.control("ThresholdKnob")->getValue(), 0.57f);
+    EXPECT_FLOAT_EQ(e.control("ThresholdDisplay")->getValue(), 57.0f);
+
+    // Another thread never touches the views: the value waits for the idle pass.
+    std::thread host([&] { e.fx.setParameter(kThreshold, 0.25f); });
+    host.join();
+    EXPECT_FLOAT_EQ(e.control("ThresholdKnob")->getValue(), 0.57f);
+    e.editor->idle();
+    EXPECT_FLOAT_EQ(e.control("ThresholdKnob")->getValue(), 0.25f);
+    EXPECT_FLOAT_EQ(e.control("ThresholdDisplay")->getValue(), 25.0f);
+    EXPECT_TRUE(takeCalls().empty()) << "host values are not sent back to the host";
+    e.editor->close();
+    e.fx.setParameter(kThreshold, 0.9f); // closed again: no control is touched
+    EXPECT_EQ(e.editor->getFrame(), nullptr);
+}
