@@ -78,7 +78,7 @@ void CPellixPlot::draw(CDrawContext* context) {
     offscreen.setFrameColor(kTraceColor);
     offscreen.setLineWidth(1);
 
-    m_nDrawStart = m_nWriteIndex;
+    m_nDrawStart = m_nWriteIndex + 1;
     if (m_nDrawStart >= m_nColumns)
         m_nDrawStart = 0;
 
