@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-CAnimLogKnob::CAnimLogKnob(const CRect& size, CControlListener* listener, long tag,
-                           int subPixmaps, int heightOfOneImage, CBitmap* strip,
-                           const CPoint& offset, float base)
+CAnimLogKnob::CAnimLogKnob(const CRect& size, CControlListener* listener, long tag, int subPixmaps,
+                           int heightOfOneImage, CBitmap* strip, const CPoint& offset, float base)
     : CLogKnob(size, listener, tag, strip, nullptr, offset, base), subPixmaps_(subPixmaps),
       heightOfOneImage_(heightOfOneImage) {
     inset_ = 0;
@@ -21,8 +20,8 @@ CCoord CAnimLogKnob::getFrameOffset() const {
         return 0;
     const int total = heightOfOneImage_ * (subPixmaps_ - 1);
     // Truncated, then down to the top of the frame it falls in; 1 gives the last frame.
-    const int y = std::min(total, static_cast<int>(std::min(position, 1.0f) *
-                                                   static_cast<float>(total)));
+    const int y =
+        std::min(total, static_cast<int>(std::min(position, 1.0f) * static_cast<float>(total)));
     return y - y % heightOfOneImage_;
 }
 

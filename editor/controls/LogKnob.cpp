@@ -165,8 +165,7 @@ CMouseEventResult CLogKnob::onMouseMoved(CPoint& where, const long& buttons) {
     default: {
         // The value under the press is the reference for the whole drag: crossing the gap below
         // the knob leaves the value at the end the pointer crossed.
-        const float start =
-            valueFromPoint(CPoint(firstPoint_).offset(-size_.left, -size_.top));
+        const float start = valueFromPoint(CPoint(firstPoint_).offset(-size_.left, -size_.top));
         const float v = valueFromPoint(local);
         const float half = range * 0.5f;
         if (start - v > half)

@@ -3,8 +3,10 @@
 // part of the range gets more of the travel. The knob itself (angle, drag, wheel, drawing) works
 // on an internal value; the value accessors show the external one, so the mapping is invisible to
 // whoever binds the knob. Both domains span [min, max] and each end maps onto itself:
-//   external = (base^internal - base^min) * scale + min,  scale = (max - min) / (base^max - base^min)
+//   scale    = (max - min) / (base^max - base^min)
+//   external = (base^internal - base^min) * scale + min
 //   internal = log10((external - min) / scale + base^min) / log10(base)
+// A range too wide for base^max in single precision maps everything onto min.
 #include "platform/gui/controls/Knob.h"
 
 class CLogKnob : public CKnob {

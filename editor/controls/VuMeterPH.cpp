@@ -40,9 +40,9 @@ void drawPart(CBitmap* bitmap, CDrawContext* context, const CRect& dest, CPoint 
 
 CVuMeterPH::CVuMeterPH(const CRect& size, CBitmap* onBitmap, CBitmap* offBitmap, int nbLed,
                        int style)
-    : CControl(size), onBitmap_(onBitmap), offBitmap_(offBitmap), nbLed_(nbLed),
-      meterStyle_(style), mapTable_(static_cast<std::size_t>(std::max(nbLed, 0)) + 1),
-      mapCount_(nbLed), rectOn_(normalised(size)), rectOff_(rectOn_), rectPeak_(rectOn_) {
+    : CControl(size), onBitmap_(onBitmap), offBitmap_(offBitmap), nbLed_(nbLed), meterStyle_(style),
+      mapTable_(static_cast<std::size_t>(std::max(nbLed, 0)) + 1), mapCount_(nbLed),
+      rectOn_(normalised(size)), rectOff_(rectOn_), rectPeak_(rectOn_) {
     if (onBitmap_)
         onBitmap_->remember();
     if (offBitmap_)
@@ -148,11 +148,12 @@ bool CVuMeterPH::isDirty() const {
 }
 
 void CVuMeterPH::layout(float level, float peak) {
-    const float n = static_cast<float>(std::max(nbLed_, 1));
-    // Whole LED steps of a span of S pixels.
+    const int n = std::max(nbLed_, 1);
+    // Pixels of the whole LED steps nearest a (0 to 1) on a span of s pixels. In integers: leds
+    // / n * s in floats would lose a pixel whenever the quotient rounds down (53 / 100 * 100).
     const auto q = [n](float a, CCoord s) {
-        const int leds = static_cast<int>(n * a + 0.5f);
-        return static_cast<CCoord>(static_cast<float>(leds) / n * static_cast<float>(s));
+        const auto leds = static_cast<long long>(static_cast<float>(n) * a + 0.5f);
+        return static_cast<CCoord>(leds * s / n);
     };
     const CRect box = normalised(size_);
     const CCoord w = onBitmap_->getWidth();

@@ -2,6 +2,13 @@
 #include "editor/framework/ControlFactory.h"
 #include "editor/framework/EditorBasis.h"
 
+#include "editor/controls/AboutBox.h"
+#include "editor/controls/AnimLogKnob.h"
+#include "editor/controls/LogKnob.h"
+#include "editor/controls/NumberEdit.h"
+#include "editor/controls/VstWButton.h"
+#include "editor/controls/VuMeterPH.h"
+
 #include "platform/MessageBox.h"
 #include "platform/TextCodec.h"
 #include "platform/gui/Frame.h"
@@ -214,6 +221,9 @@ bool CEditorBasis::createControl(int x, int y, int w, int h, int index, int para
             background ? (horizontal ? background->getWidth() : background->getHeight()) : 1;
         built = makeMeter(area, handle, background, leds, horizontal ? kHorizontal : kVertical);
         built->setTransparency(m_bTransparency);
+        // No listener, but the record's position as tag like every other control, so a tag
+        // always leads back to its record.
+        built->setTag(index);
         record.m_bNormalized = 0;
         record.m_bPolled = 1;
     } else if (equalsNoCase(type, "AnimKnob")) {
@@ -261,15 +271,94 @@ void CEditorBasis::addAnimKnob(CAnimKnob*& out, const CRect& area, int tag, CBit
         frame->addView(out);
 }
 
-CControl* CEditorBasis::createOwnControl(ControlRecord& /*record*/, const CRect& /*area*/,
-                                         const CRect& /*editRect*/, int /*index*/,
-                                         int /*parameter*/, CBitmap* /*background*/,
-                                         CBitmap* /*handle*/, bool* /*answer*/) {
+CControl* CEditorBasis::createOwnControl(ControlRecord& record, const CRect& area,
+                                         const CRect& editRect, int index, int parameter,
+                                         CBitmap* background, CBitmap* handle, bool* answer) {
+    const char* type = record.m_szType;
+    const bool bound = m_pOpcodes && parameter >= 0 && parameter < m_pOpcodes->getNumOpcodes();
+    const float base = record.base > 0.0f ? record.base : 2.0f;
+    CBitmap* editorBackground = m_bitmaps.getBackgroundBitmap();
+    const CPoint position(area.left, area.top);
+    auto setDefault = [&](CControl* c) {
+        if (bound)
+            c->setDefaultValue(m_pOpcodes->getNormalizedDefault(parameter));
+        return c;
+    };
+
+    if (equalsNoCase(type, "knob_log")) {
+        CLogKnob* knob =
+            background ? new CLogKnob(area, this, index, background, handle, CPoint{}, base)
+                       : new CLogKnob(area, this, index, editorBackground, handle, position, base);
+        if (background)
+            knob->setTransparency(m_bTransparency);
+        return setDefault(knob);
+    }
+    static constexpr const char* kButtonTypes[] = {"WinButton", "WinKickButton", "WinCheckBox",
+                                                   "WinRadioButton"};
+    static constexpr int kButtonKinds[] = {0, 3, 1, 2};
+    for (int k = 0; k < 4; ++k) {
+        if (!equalsNoCase(type, kButtonTypes[k]))
+            continue;
+        const std::string tip = record.m_bHasToolTip ? toolTipText(record) : std::string();
+        auto* button = new CVstWButton(area, this, frame, index, record.ButtonText, kButtonKinds[k],
+                                       tip.c_str());
+        button->setFont(u"Tahoma", k == 3 ? 13 : 12, 0);
+        return button;
+    }
+    const long displayStyle = equalsNoCase(record.bgColor, "SystemColorBack") ? 0x8000 : 0;
+    auto textLook = [&](CParamDisplay* d) {
+        d->setFont(kNormalFontVerySmall);
+        CColor c;
+        d->setFontColor(parseColor(c, record.fgColor, m_fontColor));
+        d->setBackColor(parseColor(c, record.bgColor, m_backColor));
+        if (background && background == editorBackground)
+            d->setBackOffset(position);
+    };
+    if (equalsNoCase(type, "edit")) {
+        auto* edit = new CNumberEdit(editRect, this, index, nullptr, background, displayStyle);
+        textLook(edit);
+        if (bound) {
+            const ParameterRecord r = m_pOpcodes->getRecord(parameter);
+            edit->setMin(r.min);
+            edit->setMax(r.max);
+            setDefault(edit);
+            const float steps = m_pOpcodes->getSteps(parameter);
+            // A continuous entry has no steps: keep the field's own.
+            if (steps > 0.0f)
+                edit->setSteps(1.0f / steps, 0.1f / steps);
+        }
+        edit->setValueConvert(valueToStringCallback, edit);
+        return edit;
+    }
+    if (equalsNoCase(type, "AboutBox")) {
+        CBitmap* bitmap = background ? background : handle;
+        if (!bitmap)
+            platform::showMessageBox("Assertion", "AboutBox has no Bitmap");
+        const CRect whole(0, 0, editorBackground ? editorBackground->getWidth() : 0,
+                          editorBackground ? editorBackground->getHeight() : 0);
+        auto* box = new CAboutBox(area, this, -1, bitmap, whole, CPoint{});
+        m_pAboutBox = box;
+        return box;
+    }
+    if (equalsNoCase(type, "AnimKnob_Log")) {
+        // A strip shorter than one frame, or frames of no height, show nothing.
+        if (!background || area.height() <= 0 || background->getHeight() < area.height()) {
+            platform::showMessageBox("Assertion", "AnimKnob_Log has no usable film strip");
+            *answer = false;
+            return nullptr;
+        }
+        auto* knob = new CAnimLogKnob(area, this, index, background->getHeight() / area.height(),
+                                      area.height(), background, CPoint{}, base);
+        knob->setTransparency(m_bTransparency);
+        return setDefault(knob);
+    }
     return nullptr;
 }
 
 CControl* CEditorBasis::makeMeter(const CRect& area, CBitmap* on, CBitmap* off, long leds,
                                   long kind) {
+    if (m_bUsePeakMeter)
+        return new CVuMeterPH(area, on, off, static_cast<int>(leds), static_cast<int>(kind));
     return new CVuMeter(area, on, off, leds, kind);
 }
 

@@ -110,10 +110,9 @@ void WKSorvaneEditor::valueToString(float value, char* text, int /*tag*/) {
 void WKSorvaneEditor::valueChanged(CControl* control) {
     if (!control || !effect)
         return;
+    // Tags are compared only from 0 up: an about box also carries -1.
     if (m_nResetButtonTag >= 0 && control->getTag() == m_nResetButtonTag) {
-        // A push reports press and release: reset once, on the press.
-        if (control->getValue() > 0.5f)
-            resetParameters();
+        resetParameters();
         return;
     }
     CEditorBasis::valueChanged(control);

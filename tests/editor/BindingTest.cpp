@@ -147,3 +147,30 @@ TEST(ControlBinding, HostValuesMoveTheControlsOnTheirThreadOrAtTheNextIdle) {
     e.fx.setParameter(kThreshold, 0.9f); // closed again: no control is touched
     EXPECT_EQ(e.editor->getFrame(), nullptr);
 }
+
+TEST(ControlBinding, NativeButtonsSendNoBeginOrEnd) {
+    Editor e;
+    ASSERT_TRUE(e.open());
+    ASSERT_NE(e.control("ListenSwitch"), nullptr);
+    const CPoint c = e.centreOf("ListenSwitch");
+    e.frame->onMouseDown(CPoint{c.x, c.y}, kLButton);
+    e.frame->onMouseUp(CPoint{c.x, c.y}, 0);
+    // Listen has two steps: the host hears the old value, then the new one; no edit brackets.
+    const std::vector<Call> listen{{audioMasterAutomate, kListen, 1.0f}};
+    EXPECT_EQ(takeCalls(), listen);
+    EXPECT_FLOAT_EQ(e.fx.getParameter(kListen), 1.0f);
+    EXPECT_FLOAT_EQ(e.control("ListenSwitch")->getValue(), 1.0f);
+
+    // The reset button: every host parameter to its default, in order, through automation.
+    e.fx.setParameter(kThreshold, 0.6f);
+    const CPoint r = e.centreOf("ResetBut");
+    e.frame->onMouseDown(CPoint{r.x, r.y}, kLButton);
+    e.frame->onMouseUp(CPoint{r.x, r.y}, 0);
+    const std::vector<Call> reset{{audioMasterAutomate, kThreshold, 0.2f},
+                                  {audioMasterAutomate, kSensitivity, 0.8f},
+                                  {audioMasterAutomate, kListen, 0.0f}};
+    EXPECT_EQ(takeCalls(), reset);
+    EXPECT_FLOAT_EQ(e.fx.getParameter(kListen), 0.0f);
+    EXPECT_FLOAT_EQ(e.control("ListenSwitch")->getValue(), 0.0f) << "the check box follows";
+    e.editor->close();
+}

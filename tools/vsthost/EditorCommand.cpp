@@ -1,6 +1,7 @@
 // `editor`: opens the effect's editor in a top-level window of ours, as a host on X11 does, and
 // drives its idle until the time is up or the window is closed.
 #include "Commands.h"
+#include "FilePlayer.h"
 #include "HostWindow.h"
 #include "HostedEffect.h"
 #include "platform/gui/PngCodec.h"
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -64,14 +66,20 @@ int runEditor(const HostOptions& options) {
     window.resize(size.width, size.height);
     std::printf("editor: %dx%d\n", size.width, size.height);
 
+    // With a file playing, the picture is taken at the end, when the traces have filled.
+    std::unique_ptr<FilePlayer> player;
+    if (!options.input.empty())
+        player = std::make_unique<FilePlayer>(host, options.input, options.blockSize);
     bool saved = options.png.empty();
     bool ok = true;
     const auto start = std::chrono::steady_clock::now();
     auto next = start;
     for (int round = 0;; ++round) {
+        if (player)
+            player->play(std::chrono::duration<double>(kIdlePeriod).count());
         host.dispatch(effEditIdle);
         const bool open = window.processEvents();
-        if (!saved && open && round + 1 >= kRoundsBeforeCapture) {
+        if (!saved && open && !player && round + 1 >= kRoundsBeforeCapture) {
             ok = saveScreenshot(window, options.png);
             saved = true;
         }

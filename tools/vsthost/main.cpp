@@ -13,16 +13,19 @@
 namespace {
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: sorvane-host info <module.so> [--rate HZ] [--block N] [--param I=V]...\n"
-                 "       sorvane-host process <module.so> <in.wav> <out.wav> [--block N]\n"
-                 "                    [--param I=V]... [--compensate] [--progress]\n"
-                 "       sorvane-host editor <module.so> [--seconds S] [--png FILE]\n"
-                 "  --param I=V   sets parameter I to the normalised value V (0..1) first\n"
-                 "  --compensate  drops the reported initial delay and flushes the tail, so the\n"
-                 "                output has the input's length and lines up with it\n"
-                 "  --seconds S   runs the editor for S seconds instead of until it is closed\n"
-                 "  --png FILE    saves what the editor shows as a PNG file\n");
+    std::fprintf(
+        stderr, "usage: sorvane-host info <module.so> [--rate HZ] [--block N] [--param I=V]...\n"
+                "       sorvane-host process <module.so> <in.wav> <out.wav> [--block N]\n"
+                "                    [--param I=V]... [--compensate] [--progress]\n"
+                "       sorvane-host editor <module.so> [--seconds S] [--png FILE] [--input FILE]\n"
+                "  --param I=V   sets parameter I to the normalised value V (0..1) first\n"
+                "  --compensate  drops the reported initial delay and flushes the tail, so the\n"
+                "                output has the input's length and lines up with it\n"
+                "  --seconds S   runs the editor for S seconds instead of until it is closed\n"
+                "  --png FILE    saves what the editor shows as a PNG file (with --input, at\n"
+                "                the end of the run)\n"
+                "  --input FILE  plays the file through the effect in real time, looping, while\n"
+                "                the editor is open\n");
 }
 
 bool parseInt(const char* text, long low, long high, long& out) {
@@ -98,6 +101,8 @@ bool parseArguments(int argc, char** argv, std::string& command, HostOptions& op
             ++i;
         } else if (arg == "--png" && hasValue) {
             options.png = argv[++i];
+        } else if (arg == "--input" && hasValue && command == "editor") {
+            options.input = argv[++i];
         } else {
             return false;
         }

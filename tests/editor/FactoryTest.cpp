@@ -1,0 +1,196 @@
+// The control factory on a description of our own with one record of every type, and the
+// binding of group controls: what each record builds, the messages, tooltips and colours.
+#include "editor/framework/ControlFactory.h"
+#include "editor/framework/EditorBasis.h"
+#include "platform/MessageBox.h"
+#include "platform/gui/Frame.h"
+#include "platform/gui/ViewContainer.h"
+#include "platform/gui/controls/ParamDisplay.h"
+#include "plugin/framework/OpcodesBasis.h"
+#include "plugin/framework/PluginBasis.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> g_boxes;
+void recordBox(const char* caption, const char* text) {
+    g_boxes.emplace_back(caption, text);
+}
+
+constexpr int kMode = 2;
+
+class AllTypesEditor : public CEditorBasis {
+public:
+    AllTypesEditor(AudioEffect* fx, COpcodesBasis* store, const UIResourceDescriptor* d)
+        : CEditorBasis(fx, store, d) {
+        m_nVstParameters = 3;
+    }
+};
+
+// A framework effect with four entries and an editor on the all-types description (2004).
+class AllTypesEffect : public CPluginBasis {
+public:
+    AllTypesEffect() : CPluginBasis(nullptr, 2, 2, vstFourCC('T', 'e', 's', 't'), 3, 3, 1) {}
+    void rebuildAlgorithm() override {}
+    void createComponents() override {
+        setOpcodes(std::make_unique<COpcodesBasis>(4));
+        auto* e = new AllTypesEditor(this, getOpcodes(), &m_descriptor);
+        e->preloadResources();
+        initPrograms();
+    }
+    void editorParameterChanged(VstInt32 index, float value) override {
+        static_cast<CEditorBasis*>(editor)->setParameter(index, value);
+    }
+
+private:
+    UIResourceDescriptor m_descriptor{2004, 2004, 2004, "alltypes"};
+};
+
+struct Fixture {
+    Fixture() : previous(platform::setMessageBoxBackend(recordBox)) {
+        EXPECT_TRUE(fx.initialize());
+        editor = static_cast<CEditorBasis*>(fx.getEditor());
+        g_boxes.clear();
+        EXPECT_TRUE(editor->open(nullptr));
+    }
+    ~Fixture() {
+        editor->close();
+        platform::setMessageBoxBackend(previous);
+    }
+    CControl* control(const char* name) const { return editor->findControl(name); }
+
+    platform::MessageBoxBackend previous;
+    AllTypesEffect fx;
+    CEditorBasis* editor = nullptr;
+};
+
+} // namespace
+
+TEST(ControlFactory, EveryTypeBuildsItsControl) {
+    Fixture f;
+    struct Case {
+        const char* name;
+        const char* type; // null: no control
+    };
+    const Case cases[] = {
+        {"Dial", "CKnob"},
+        {"Capitals", "CKnob"},
+        {"LogKnob", "CLogKnob"},
+        {"Push", "CVstWButton"},
+        {"Kick", "CVstWButton"},
+        {"Check", "CVstWButton"},
+        {"Radio1", "CVstWButton"},
+        {"Display", "CParamDisplay"},
+        {"Edit", "CNumberEdit"},
+        {"Text", "CTextEdit"},
+        {"HSlider", "CHorizontalSlider"},
+        {"VSlider", "CVerticalSlider"},
+        {"About", "CAboutBox"},
+        {"Meter", "CVuMeter"},
+        {"Anim", "CAnimKnob"},
+        {"AnimLog", "CAnimLogKnob"},
+        {"Custom", nullptr},
+        {"Misspelt", nullptr},
+        {"NoStrip", nullptr},
+        {"Box", nullptr},
+        {"capitals", "CKnob"}, // names compare without regard to case
+    };
+    for (const Case& c : cases) {
+        CControl* control = f.control(c.name);
+        if (!c.type) {
+            EXPECT_EQ(control, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(control, nullptr) << c.name;
+        EXPECT_TRUE(control->isTypeOf(c.type)) << c.name << " is no " << c.type;
+        // Tagged with the record's position; an about box always carries -1.
+        const bool about = std::strcmp(c.type, "CAboutBox") == 0;
+        EXPECT_EQ(control->getTag(), about ? -1 : f.editor->findControlTag(c.name)) << c.name;
+    }
+    // The container is shown in the frame, which owns it.
+    CFrame* frame = f.editor->getFrame();
+    EXPECT_TRUE(frame->isChild(f.control("Dial")));
+    int containers = 0;
+    for (long i = 0; i < frame->getNbViews(); ++i)
+        containers += frame->getView(i)->isTypeOf("CViewContainer");
+    EXPECT_EQ(containers, 1);
+    // "top noMouse" is neither keyword: the slider runs from the bottom and keeps its mouse.
+    EXPECT_TRUE(f.control("VSlider")->getMouseEnabled());
+
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"Assertion", "AboutBox has no Bitmap"},
+        {"knobs", "No standard control found"},
+        {"Assertion", "AnimKnob has no usable film strip"},
+        {"NoSize", "BackgroundBitmap Invalid"},
+    };
+    EXPECT_EQ(g_boxes, expected);
+}
+
+TEST(ControlFactory, TooltipsColoursRangesAndUnits) {
+    Fixture f;
+    long size = 0;
+    ASSERT_TRUE(f.control("Dial")->getAttributeSize(kCViewTooltipAttribute, size));
+    const std::string tip = "Gain, caf\xC3\xA9";
+    EXPECT_EQ(size, static_cast<long>(tip.size() + 1)) << "the text with its NUL";
+    std::vector<char> text(static_cast<std::size_t>(size));
+    long got = 0;
+    f.control("Dial")->getAttribute(kCViewTooltipAttribute, size, text.data(), got);
+    EXPECT_STREQ(text.data(), tip.c_str());
+
+    auto* display = static_cast<CParamDisplay*>(f.control("Display"));
+    EXPECT_EQ(display->getFontColor(), (CColor{255, 0, 0, 128}));
+    EXPECT_EQ(display->getBackColor(), (CColor{0, 0, 0, 255})) << "SystemColorBack: the default";
+    EXPECT_EQ(display->getStyle() & 0x8000, 0x8000);
+    EXPECT_EQ(display->getBackOffset(), (CPoint{0, 110})) << "on the editor's background";
+    // Displays take plain units: 25 of 0..100, the knobs the normalised 0.25.
+    EXPECT_FLOAT_EQ(display->getValue(), 25.0f);
+    EXPECT_FLOAT_EQ(f.control("Dial")->getValue(), 0.25f);
+    EXPECT_FLOAT_EQ(f.control("Dial")->getDefaultValue(), 0.25f);
+    EXPECT_FLOAT_EQ(f.control("Edit")->getMin(), 0.0f);
+    EXPECT_FLOAT_EQ(f.control("Edit")->getMax(), 100.0f);
+
+    CColor c;
+    struct ColourCase {
+        const char* text;
+        CColor expected;
+    };
+    const CColor fallback{1, 2, 3, 4};
+    const ColourCase colours[] = {
+        {"", fallback},
+        {"SystemColorBack", fallback},
+        {"255,0,0,128", {255, 0, 0, 128}},
+        {"256,-1,0,0", {0, 255, 0, 0}},
+        {" 10, 20, 30, 40 and more", {10, 20, 30, 40}},
+        {"10 ,20,30,40", fallback},
+        {"10,20,30", fallback},
+    };
+    for (const ColourCase& cc : colours)
+        EXPECT_EQ(parseColor(c, cc.text, fallback), cc.expected) << "'" << cc.text << "'";
+}
+
+TEST(ControlFactory, RadioButtonsFollowTheirGroupIndex) {
+    Fixture f;
+    COpcodesBasis& store = *f.fx.getOpcodes();
+    auto states = [&] {
+        return std::vector<float>{f.control("Radio0")->getValue(), f.control("Radio1")->getValue(),
+                                  f.control("Radio2")->getValue()};
+    };
+    EXPECT_EQ(states(), (std::vector<float>{0, 1, 0})) << "the default, 1";
+    f.fx.setParameter(kMode, store.normalize(kMode, 2.0f));
+    EXPECT_EQ(states(), (std::vector<float>{0, 0, 1}));
+    store.setValue(kMode, 1.5f); // between two buttons: none is on
+    f.editor->setParameter(kMode, store.getNormalized(kMode));
+    EXPECT_EQ(states(), (std::vector<float>{0, 0, 0}));
+
+    // A click on a radio button sends its own index, whatever its value.
+    f.editor->valueChanged(f.control("Radio0"));
+    EXPECT_FLOAT_EQ(store.getValue(kMode), 0.0f);
+    EXPECT_EQ(states(), (std::vector<float>{1, 0, 0}));
+}
