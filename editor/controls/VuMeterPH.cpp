@@ -80,7 +80,7 @@ void CVuMeterPH::setValue(float val) {
 }
 
 void CVuMeterPH::setMapTable(const MapPair* pairs, int count) {
-    if (count > nbLed_ || count < 0 || (count > 0 && !pairs))
+    if (count > nbLed_ || count < 1 || (count > 0 && !pairs))
         return;
     std::copy(pairs, pairs + count, mapTable_.begin());
     mapCount_ = count;

@@ -1,7 +1,7 @@
 #include "plugin/product/WKSorvanePlugIn.h"
 
-#include "engine/product/WKSorvaneAlgo.h"
 #include "editor/product/WKSorvaneEditor.h"
+#include "engine/product/WKSorvaneAlgo.h"
 #include "plugin/product/WKSorvaneOpcodes.h"
 
 #include <algorithm>
@@ -80,6 +80,11 @@ void WKSorvanePlugIn::rebuildHeld() {
     if (m_pAlgo) {
         setInitialDelay(m_pAlgo->getLatency());
         applyChangedParameters();
+        try {
+            m_silence.assign(static_cast<std::size_t>(m_pAlgo->getHostBlockSize()), 0.0f);
+        } catch (const std::bad_alloc&) {
+            m_pAlgo.reset(); // no silence to stand in for a missing input: no algorithm
+        }
     }
     // Before the hand-over raises `ready`: the first block must hand every parameter over.
     if (m_pOpcodes)
@@ -102,12 +107,18 @@ void WKSorvanePlugIn::suspend() {
 }
 
 namespace {
-// The host's channel pointers advanced by `offset` frames; null ones stay null.
-float** slicePointers(float** host, int channels, int offset, float** slice) {
-    if (offset == 0 || !host)
+// The host's channel pointers advanced by `offset` frames, into `slice`; null ones become
+// `silence` (inputs) or stay null (outputs). Answers the host's own array when nothing changes.
+float** slicePointers(float** host, int channels, int offset, float** slice, float* silence) {
+    if (!host)
+        return host;
+    bool same = offset == 0;
+    for (int c = 0; c < channels && same; ++c)
+        same = host[c] || !silence;
+    if (same)
         return host;
     for (int c = 0; c < channels; ++c)
-        slice[c] = host[c] ? host[c] + offset : nullptr;
+        slice[c] = host[c] ? host[c] + offset : silence;
     return slice;
 }
 } // namespace
@@ -125,8 +136,9 @@ void WKSorvanePlugIn::processIntern(float** inputs, float** outputs, VstInt32 sa
     const int outputCount = std::min<int>(cEffect.numOutputs, kMaxChannels);
     for (int pos = 0; pos < sampleFrames; pos += slice) {
         const int n = std::min(slice, sampleFrames - pos);
-        float** in = slicePointers(inputs, inputCount, pos, m_sliceInputs.data());
-        float** out = slicePointers(outputs, outputCount, pos, m_sliceOutputs.data());
+        // Hosts pass null for unconnected inputs: those read as silence.
+        float** in = slicePointers(inputs, inputCount, pos, m_sliceInputs.data(), m_silence.data());
+        float** out = slicePointers(outputs, outputCount, pos, m_sliceOutputs.data(), nullptr);
         applyChangedParameters();
         m_pAlgo->CAlgoBasis::process(in, out, n, accumulate, outputCount);
         publishMeters();

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class WKSorvaneAlgo;
 
@@ -53,4 +54,6 @@ private:
     // Per-slice channel pointers for host blocks longer than the algorithm's block.
     std::array<float*, kMaxChannels> m_sliceInputs{};
     std::array<float*, kMaxChannels> m_sliceOutputs{};
+    // What an unconnected (null) host input reads: one algorithm block of zeros.
+    std::vector<float> m_silence;
 };

@@ -2,6 +2,7 @@
 // binding of group controls: what each record builds, the messages, tooltips and colours.
 #include "editor/framework/ControlFactory.h"
 #include "editor/framework/EditorBasis.h"
+#include "editor/product/WKSorvaneEditor.h"
 #include "platform/MessageBox.h"
 #include "platform/gui/Frame.h"
 #include "platform/gui/ViewContainer.h"
@@ -37,11 +38,17 @@ public:
 // A framework effect with four entries and an editor on the all-types description (2004).
 class AllTypesEffect : public CPluginBasis {
 public:
-    AllTypesEffect() : CPluginBasis(nullptr, 2, 2, vstFourCC('T', 'e', 's', 't'), 3, 3, 1) {}
+    // With the product's editor instead of a plain one on the same description.
+    explicit AllTypesEffect(bool productEditor = false)
+        : CPluginBasis(nullptr, 2, 2, vstFourCC('T', 'e', 's', 't'), 3, 3, 1),
+          m_bProductEditor(productEditor) {}
     void rebuildAlgorithm() override {}
     void createComponents() override {
         setOpcodes(std::make_unique<COpcodesBasis>(4));
-        auto* e = new AllTypesEditor(this, getOpcodes(), &m_descriptor);
+        CEditorBasis* e =
+            m_bProductEditor
+                ? static_cast<CEditorBasis*>(new WKSorvaneEditor(this, getOpcodes(), &m_descriptor))
+                : new AllTypesEditor(this, getOpcodes(), &m_descriptor);
         e->preloadResources();
         initPrograms();
     }
@@ -51,10 +58,12 @@ public:
 
 private:
     UIResourceDescriptor m_descriptor{2004, 2004, 2004, "alltypes"};
+    bool m_bProductEditor;
 };
 
 struct Fixture {
-    Fixture() : previous(platform::setMessageBoxBackend(recordBox)) {
+    explicit Fixture(bool productEditor = false)
+        : previous(platform::setMessageBoxBackend(recordBox)), fx(productEditor) {
         EXPECT_TRUE(fx.initialize());
         editor = static_cast<CEditorBasis*>(fx.getEditor());
         g_boxes.clear();
@@ -193,4 +202,22 @@ TEST(ControlFactory, RadioButtonsFollowTheirGroupIndex) {
     f.editor->valueChanged(f.control("Radio0"));
     EXPECT_FLOAT_EQ(store.getValue(kMode), 0.0f);
     EXPECT_EQ(states(), (std::vector<float>{1, 0, 0}));
+}
+
+TEST(ControlFactory, WithoutAResetButtonTheAboutBoxResetsNothing) {
+    // The product's editor on a description without "ResetBut": the reset tag stays -1, the tag
+    // an about box carries too.
+    Fixture f(true);
+    COpcodesBasis& store = *f.fx.getOpcodes();
+    f.fx.setParameter(0, 0.9f);
+    CControl* about = f.control("About");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->getTag(), -1);
+    f.editor->valueChanged(about);
+    EXPECT_FLOAT_EQ(store.getNormalized(0), 0.9f);
+    // And its traces, efficiency meter and button are absent, not stale.
+    auto* product = static_cast<WKSorvaneEditor*>(f.editor);
+    EXPECT_EQ(product->getUserInputPlot(), nullptr);
+    EXPECT_EQ(product->getEfficiencyMeter(), nullptr);
+    f.editor->idle();
 }

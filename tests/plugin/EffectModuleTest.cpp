@@ -204,6 +204,25 @@ TEST(EffectModule, AliasedBuffersAreSafe) {
         ASSERT_TRUE(std::isfinite(v));
 }
 
+TEST(EffectModule, UnconnectedChannelsAreNullPointers) {
+    // Hosts pass null for inputs and outputs they have not connected: those read as silence and
+    // receive nothing, the connected ones are processed as ever.
+    HostedEffect fx(module());
+    fx.start(44100.0f, 512);
+    const Channels x = impulses(6000, 100);
+    Channels in = x, out = zeros(kChannels, 6000);
+    for (int pos = 0; pos < 6000; pos += 500) {
+        auto pi = pointersAt(in, pos), po = pointersAt(out, pos);
+        pi[1] = pi[4] = nullptr;
+        po[2] = po[5] = nullptr;
+        fx.process(pi.data(), po.data(), 500);
+    }
+    const Channels expected = delayed(x, kLatency);
+    for (int c : {0, 3})
+        EXPECT_EQ(out[static_cast<std::size_t>(c)], expected[static_cast<std::size_t>(c)]) << c;
+    EXPECT_EQ(out[1], std::vector<float>(6000, 0.0f)) << "a null input reads as silence";
+}
+
 TEST(EffectModule, ChunksRoundTripAndABankMovesToAFreshInstance) {
     std::vector<unsigned char> bank;
     std::array<float, 3> values{};
@@ -422,7 +441,8 @@ TEST(EffectModule, DenormalsNeverComeOutAndTheHostsControlWordSurvives) {
     for (int c = 0; c < kChannels; ++c)
         for (int i = 0; i < 12000; ++i)
             x[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] =
-                i < 4000 ? (i % 2 ? 1e-40f : -3e-39f) : 0.5f * std::pow(0.9f, static_cast<float>(i - 4000));
+                i < 4000 ? (i % 2 ? 1e-40f : -3e-39f)
+                         : 0.5f * std::pow(0.9f, static_cast<float>(i - 4000));
 #if defined(__SSE__)
     const unsigned hostWord = _mm_getcsr();
 #endif

@@ -12,14 +12,16 @@ namespace gui {
 
 namespace {
 
-// The system's classic colours.
-constexpr CColor kFace{240, 240, 240, 255};
-constexpr CColor kHighlight{255, 255, 255, 255};
-constexpr CColor kLight{227, 227, 227, 255};
-constexpr CColor kShadow{160, 160, 160, 255};
-constexpr CColor kDarkShadow{105, 105, 105, 255};
-constexpr CColor kWindow{255, 255, 255, 255};
-constexpr CColor kText{0, 0, 0, 255};
+// A dark theme, as audio tools on this platform draw their controls: the classic bevel roles
+// in graphite, light text, the check mark in the panel's amber accent.
+constexpr CColor kFace{54, 56, 60, 255};
+constexpr CColor kHighlight{104, 106, 112, 255};
+constexpr CColor kLight{76, 78, 84, 255};
+constexpr CColor kShadow{30, 31, 34, 255};
+constexpr CColor kDarkShadow{12, 12, 14, 255};
+constexpr CColor kWindow{24, 24, 24, 255};
+constexpr CColor kText{216, 216, 216, 255};
+constexpr CColor kMark{236, 150, 40, 255};
 
 // Until a font is set, the toolkit's system font.
 constexpr int kDefaultFontSize = 12;
@@ -284,7 +286,7 @@ void DrawnButton::drawCheckOrRadio(CDrawContext& context, bool down) const {
     const CCoord top = size_.top + (size_.height() - glyph) / 2;
     // Held or disabled, the inside takes the face colour.
     const CColor inside = down || !enabled_ ? kFace : kWindow;
-    const CColor mark = enabled_ ? kText : kShadow;
+    const CColor mark = enabled_ ? kMark : kLight;
 
     if (radio) {
         const CCoord split = kRadioSize - 1; // the diagonal between the lit and the shaded half

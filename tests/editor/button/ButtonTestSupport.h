@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,10 +65,10 @@ private:
 };
 
 struct Rig {
-    // A light background, so anything dark on it was drawn by a button.
+    // A dark background without ink, so any ink on it was drawn by a button.
     explicit Rig(CCoord w = 200, CCoord h = 120)
         : frame(new CFrame(CRect(0, 0, w, h), nullptr, &editor)) {
-        frame->setBackgroundColor(CColor{200, 210, 220, 255});
+        frame->setBackgroundColor(CColor{60, 70, 90, 255});
     }
     ~Rig() { delete frame; }
     Rig(const Rig&) = delete;
@@ -96,13 +97,13 @@ inline int countPixels(const Surface& s, const CRect& r, CColor c) {
     return n;
 }
 
-// Pixels darker than mid grey: text, check marks, dots.
-inline int countDark(const Surface& s, const CRect& r) {
+// Ink on the dark theme's faces: light text, the amber check marks and dots.
+inline int countInk(const Surface& s, const CRect& r) {
     int n = 0;
     for (CCoord y = r.top; y < r.bottom; ++y)
         for (CCoord x = r.left; x < r.right; ++x) {
             const CColor c = s.pixel(x, y);
-            n += c.red + c.green + c.blue < 3 * 80 ? 1 : 0;
+            n += std::max({c.red, c.green, c.blue}) > 180 ? 1 : 0;
         }
     return n;
 }

@@ -142,8 +142,8 @@ TEST(DrawnButton, MoveCaptionAndFontChangeWhatIsDrawn) {
 
     rig.frame->draw();
     const Surface& s = rig.frame->getSurface();
-    EXPECT_GT(countDark(s, CRect(50, 60, 150, 90)), 20) << "the caption at the new place";
-    EXPECT_EQ(countDark(s, kButtonRect), 0) << "nothing left at the old place";
+    EXPECT_GT(countInk(s, CRect(50, 60, 150, 90)), 20) << "the caption at the new place";
+    EXPECT_EQ(countInk(s, kButtonRect), 0) << "nothing left at the old place";
 }
 
 TEST(DrawnButton, TheHandleOutlivesTheFrameAndDestroyTakesTheButtonAway) {

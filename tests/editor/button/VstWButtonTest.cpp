@@ -212,12 +212,12 @@ TEST(VstWButton, SetValueChangesTheDrawnStateAtOnce) {
     CVstWButton* box = addButton(rig, r, 1, CVstWButton::kCheckBox);
     rig.frame->idle();
     const Surface& s = rig.frame->getSurface();
-    EXPECT_EQ(countDark(s, checkGlyph(r).inset(2, 2)), 0);
+    EXPECT_EQ(countInk(s, checkGlyph(r).inset(2, 2)), 0);
     box->setValue(1.0f); // no idle in between
-    EXPECT_GT(countDark(s, checkGlyph(r).inset(2, 2)), 10) << "the check mark";
+    EXPECT_GT(countInk(s, checkGlyph(r).inset(2, 2)), 10) << "the check mark";
     EXPECT_FALSE(box->isDirty()) << "nothing left for the frame to draw for the control";
     box->setValue(0.7f);
-    EXPECT_EQ(countDark(s, checkGlyph(r).inset(2, 2)), 0);
+    EXPECT_EQ(countInk(s, checkGlyph(r).inset(2, 2)), 0);
 }
 
 TEST(VstWButton, AValueFromAnotherThreadIsDrawnByTheNextIdle) {
@@ -228,9 +228,9 @@ TEST(VstWButton, AValueFromAnotherThreadIsDrawnByTheNextIdle) {
     std::thread([box] { box->setValue(1.0f); }).join();
     EXPECT_TRUE(box->getNativeButton()->isChecked());
     const Surface& s = rig.frame->getSurface();
-    EXPECT_EQ(countDark(s, checkGlyph(r).inset(2, 2)), 0) << "only the UI thread paints";
+    EXPECT_EQ(countInk(s, checkGlyph(r).inset(2, 2)), 0) << "only the UI thread paints";
     rig.frame->idle();
-    EXPECT_GT(countDark(s, checkGlyph(r).inset(2, 2)), 10);
+    EXPECT_GT(countInk(s, checkGlyph(r).inset(2, 2)), 10);
 }
 
 TEST(VstWButton, RemovingItFromTheFrameHidesTheNativeButtonAndAddingItShowsIt) {
@@ -244,7 +244,7 @@ TEST(VstWButton, RemovingItFromTheFrameHidesTheNativeButtonAndAddingItShowsIt) {
     rig.frame->removeView(box, false);
     EXPECT_FALSE(box->getNativeButton()->isVisible());
     rig.frame->idle();
-    EXPECT_EQ(countDark(rig.frame->getSurface(), r), 0) << "the frame's own background";
+    EXPECT_EQ(countInk(rig.frame->getSurface(), r), 0) << "the frame's own background";
     clickOn(rig, box);
     EXPECT_EQ(box->getValue(), 0.0f);
 
@@ -260,10 +260,10 @@ TEST(VstWButton, ADisabledButtonIsGreyedAndTakesNoClicks) {
     CVstWButton* box = addButton(rig, r, 3, CVstWButton::kCheckBox, "Greyed");
     rig.frame->idle();
     const CRect caption(r.left + 17, r.top, r.right, r.bottom);
-    EXPECT_GT(countDark(rig.frame->getSurface(), caption), 10);
+    EXPECT_GT(countInk(rig.frame->getSurface(), caption), 10);
     box->setEnabled(false);
     rig.frame->idle();
-    EXPECT_EQ(countDark(rig.frame->getSurface(), caption), 0) << "no black text";
+    EXPECT_EQ(countInk(rig.frame->getSurface(), caption), 0) << "no lit text";
     clickOn(rig, box);
     EXPECT_EQ(box->getValue(), 0.0f);
     box->setEnabled(true);
@@ -392,22 +392,24 @@ TEST(VstWButton, RendersEveryKindLikeTheSystemsButtons) {
     const Surface& s = rig.frame->getSurface();
     savePng(s, "native_buttons");
 
-    constexpr CColor kFace{240, 240, 240, 255};
-    // Push buttons: raised (white top-left edge) unless pushed; the kick button shows no state.
-    EXPECT_EQ(s.pixel(10, 10), (CColor{255, 255, 255, 255}));
-    EXPECT_EQ(s.pixel(130, 10), (CColor{105, 105, 105, 255}));
-    EXPECT_EQ(s.pixel(10, 44), (CColor{255, 255, 255, 255}));
+    constexpr CColor kFace{54, 56, 60, 255};
+    constexpr CColor kHighlight{104, 106, 112, 255};
+    constexpr CColor kMark{236, 150, 40, 255};
+    // Push buttons: raised (lit top-left edge) unless pushed; the kick button shows no state.
+    EXPECT_EQ(s.pixel(10, 10), kHighlight);
+    EXPECT_EQ(s.pixel(130, 10), (CColor{12, 12, 14, 255}));
+    EXPECT_EQ(s.pixel(10, 44), kHighlight);
     EXPECT_EQ(s.pixel(14, 30), kFace) << "the face";
-    // Captions: dark text on every enabled button, none on the disabled ones.
-    EXPECT_GT(countDark(s, CRect::fromSize(13, 13, 104, 18)), 20);
-    EXPECT_EQ(countDark(s, CRect::fromSize(133, 47, 104, 18)), 0);
+    // Captions: light text on every enabled button, none on the disabled ones.
+    EXPECT_GT(countInk(s, CRect::fromSize(13, 13, 104, 18)), 20);
+    EXPECT_EQ(countInk(s, CRect::fromSize(133, 47, 104, 18)), 0);
     // Check marks and radio dots.
     const CRect checked = checkGlyph(items[4].rect).inset(2, 2);
     const CRect unchecked = checkGlyph(items[5].rect).inset(2, 2);
-    EXPECT_EQ(countPixels(s, checked, kBlackCColor), 21) << "the 7x7 check mark";
-    EXPECT_EQ(countDark(s, unchecked), 0);
-    EXPECT_EQ(countPixels(s, CRect::fromSize(14, 117, 4, 4), kBlackCColor), 12) << "the dot";
-    EXPECT_EQ(countDark(s, CRect::fromSize(134, 117, 4, 4)), 0);
+    EXPECT_EQ(countPixels(s, checked, kMark), 21) << "the 7x7 check mark";
+    EXPECT_EQ(countInk(s, unchecked), 0);
+    EXPECT_EQ(countPixels(s, CRect::fromSize(14, 117, 4, 4), kMark), 12) << "the dot";
+    EXPECT_EQ(countInk(s, CRect::fromSize(134, 117, 4, 4)), 0);
     // The buttons paint all their area, so nothing of the frame's colour shows within.
     for (const Item& item : items)
         EXPECT_EQ(countPixels(s, item.rect, CColor{60, 70, 90, 255}), 0) << item.caption;

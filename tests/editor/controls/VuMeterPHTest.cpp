@@ -192,6 +192,9 @@ TEST_F(VuMeterPH, MapsIncomingValuesThroughThePairs) {
     const CVuMeterPH::MapPair four[] = {{1, 1}, {0, 0.5f}, {0, 0.2f}, {0, 0}};
     meter->setMapTable(four, 4);
     EXPECT_NEAR(meter->map(0.7f), 0.75f, 1e-6f);
+    // So is a table without a pair.
+    meter->setMapTable(pairs, 0);
+    EXPECT_NEAR(meter->map(0.7f), 0.75f, 1e-6f);
 }
 
 TEST_F(VuMeterPH, MeasuresTimeFromClockZeroAndAcrossTheWrap) {
