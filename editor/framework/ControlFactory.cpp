@@ -413,6 +413,14 @@ void CEditorBasis::addKnob(CKnob*& out, const CRect& area, int tag, int handleId
     frame->addView(out);
 }
 
+// The sliders a derived editor adds: a see-through handle that must be grabbed to move.
+void CEditorBasis::finishAddedSlider(CSlider* slider, bool addToFrame) {
+    slider->setDrawTransparentHandle(true);
+    slider->setFreeClick(false);
+    if (addToFrame && frame)
+        frame->addView(slider);
+}
+
 void CEditorBasis::addVerticalSlider(CVerticalSlider*& out, int x, int y, int tag, int handleId,
                                      int backgroundId, bool addToFrame) {
     out = nullptr;
@@ -423,10 +431,7 @@ void CEditorBasis::addVerticalSlider(CVerticalSlider*& out, int x, int y, int ta
     out = new CVerticalSlider(CRect(x, y, x + handle->getWidth(), y + background->getHeight()),
                               this, tag, y, y + background->getHeight() - handle->getHeight(),
                               handle, background, CPoint{}, kBottom);
-    out->setDrawTransparentHandle(true);
-    out->setFreeClick(false);
-    if (addToFrame && frame)
-        frame->addView(out);
+    finishAddedSlider(out, addToFrame);
 }
 
 void CEditorBasis::addHorizontalSlider(CHorizontalSlider*& out, int x, int y, int tag, int handleId,
@@ -439,10 +444,7 @@ void CEditorBasis::addHorizontalSlider(CHorizontalSlider*& out, int x, int y, in
     out = new CHorizontalSlider(CRect(x, y, x + background->getWidth(), y + handle->getHeight()),
                                 this, tag, x, x + background->getWidth() - handle->getWidth(),
                                 handle, background, CPoint{}, kLeft);
-    out->setDrawTransparentHandle(true);
-    out->setFreeClick(false);
-    if (addToFrame && frame)
-        frame->addView(out);
+    finishAddedSlider(out, addToFrame);
 }
 
 void CEditorBasis::addParamDisplay(CParamDisplay*& out, const CRect& area,

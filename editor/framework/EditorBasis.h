@@ -27,6 +27,7 @@ class CKnob;
 class COnOffButton;
 class COpcodesBasis;
 class CParamDisplay;
+class CSlider;
 class CTextEdit;
 class CVerticalSlider;
 class CViewContainer;
@@ -153,6 +154,7 @@ protected:
     CControl* createOwnControl(ControlRecord& record, const CRect& area, const CRect& editRect,
                                int index, int parameter, CBitmap* background, CBitmap* handle,
                                bool* answer);
+    void finishAddedSlider(CSlider* slider, bool addToFrame);
     // A meter of the kind the editor uses (peak-hold when m_bUsePeakMeter is set).
     CControl* makeMeter(const CRect& area, CBitmap* on, CBitmap* off, long leds, long kind);
 

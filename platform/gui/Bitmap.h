@@ -63,3 +63,16 @@ private:
     bool loaded_ = false;
     bool noAlpha_ = false;
 };
+
+// Points `slot` at `next`, taking a reference on it and dropping the one on what was there.
+// Answers false when nothing changed.
+inline bool exchangeBitmap(CBitmap*& slot, CBitmap* next) {
+    if (slot == next)
+        return false;
+    if (next)
+        next->remember();
+    if (slot)
+        slot->forget();
+    slot = next;
+    return true;
+}

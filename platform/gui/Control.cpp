@@ -43,14 +43,8 @@ void CControl::setDirty(bool val) {
 }
 
 void CControl::setBackground(CBitmap* background) {
-    if (background == background_)
-        return;
-    if (background)
-        background->remember();
-    if (background_)
-        background_->forget();
-    background_ = background;
-    setDirty(true);
+    if (exchangeBitmap(background_, background))
+        setDirty(true);
 }
 
 void CControl::bounceValue() {
@@ -100,6 +94,28 @@ void CControl::endEdit() {
 void CControl::notifyValueChanged() {
     if (listener_)
         listener_->valueChanged(this);
+}
+
+void CControl::moveValueTo(float v) {
+    const float before = value_;
+    value_ = v;
+    bounceValue();
+    if (value_ != before)
+        notifyValueChanged();
+}
+
+bool CControl::stepByWheel(float distance, long buttons) {
+    if (!mouseEnabled_)
+        return false;
+    // Shift turns the wheel finely, as it does a drag.
+    constexpr float kFineWheel = 0.1f;
+    float step = distance * wheelInc_ * (max_ - min_);
+    if (buttons & kShift)
+        step *= kFineWheel;
+    beginEdit();
+    moveValueTo(value_ + step);
+    endEdit();
+    return true;
 }
 
 bool CControl::listenerTookModifierClick(long buttons) {

@@ -88,6 +88,11 @@ public:
 protected:
     // valueChanged to the listener, if there is one.
     void notifyValueChanged();
+    // The value moved to v and kept within the range; the listener hears of a change only.
+    void moveValueTo(float v);
+    // One wheel gesture on a continuous control: `distance` notches of the wheel increment of the
+    // range (a tenth of it with Shift), as one edit. False while the mouse is off.
+    bool stepByWheel(float distance, long buttons);
     // Asks the listener about a click with modifier keys; true when it took the click.
     bool listenerTookModifierClick(long buttons);
 

@@ -114,14 +114,8 @@ CView* CViewContainer::getViewAt(const CPoint& where, bool deep) const {
 }
 
 void CViewContainer::setBackground(CBitmap* background) {
-    if (background == background_)
-        return;
-    if (background)
-        background->remember();
-    if (background_)
-        background_->forget();
-    background_ = background;
-    setDirty(true);
+    if (exchangeBitmap(background_, background))
+        setDirty(true);
 }
 
 CRect CViewContainer::childToFrame(CRect rect) const {

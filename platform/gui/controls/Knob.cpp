@@ -14,8 +14,6 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kPi = std::numbers::pi_v<float>;
 // Pixels of linear drag for the whole range.
 constexpr float kLinearPixels = 200.0f;
-// Fraction of a wheel step that Shift leaves.
-constexpr float kFineWheel = 0.1f;
 
 CCoord roundCoord(double v) {
     return static_cast<CCoord>(std::lround(v));
@@ -180,19 +178,7 @@ CMouseEventResult CKnob::onMouseUp(CPoint& /*where*/, const long& /*buttons*/) {
 }
 
 bool CKnob::onWheel(const CPoint& /*where*/, float distance, const long& buttons) {
-    if (!mouseEnabled_)
-        return false;
-    float step = distance * wheelInc_ * (max_ - min_);
-    if (buttons & kShift)
-        step *= kFineWheel;
-    beginEdit();
-    const float before = value_;
-    value_ += step;
-    bounceValue();
-    if (value_ != before)
-        notifyValueChanged();
-    endEdit();
-    return true;
+    return stepByWheel(distance, buttons);
 }
 
 void CKnob::draw(CDrawContext* context) {

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr float kFineWheel = 0.1f;
 // A press this close to a handle without a bitmap still grabs it.
 constexpr CCoord kMinGrab = 6;
 
@@ -132,11 +131,7 @@ CMouseEventResult CSlider::onMouseDown(CPoint& where, const long& buttons) {
     beginEdit();
     dragging_ = true;
     dragPosition_ = pointer - dragGrab_;
-    const float before = value_;
-    value_ = valueOfPosition(dragPosition_);
-    bounceValue();
-    if (value_ != before)
-        notifyValueChanged();
+    moveValueTo(valueOfPosition(dragPosition_));
     return kMouseEventHandled;
 }
 
@@ -154,11 +149,7 @@ CMouseEventResult CSlider::onMouseMoved(CPoint& where, const long& buttons) {
     } else {
         dragPosition_ = pointer - dragGrab_;
     }
-    const float before = value_;
-    value_ = valueOfPosition(dragPosition_);
-    bounceValue();
-    if (value_ != before)
-        notifyValueChanged();
+    moveValueTo(valueOfPosition(dragPosition_));
     return kMouseEventHandled;
 }
 
@@ -171,19 +162,7 @@ CMouseEventResult CSlider::onMouseUp(CPoint& /*where*/, const long& /*buttons*/)
 }
 
 bool CSlider::onWheel(const CPoint& /*where*/, float distance, const long& buttons) {
-    if (!mouseEnabled_)
-        return false;
-    float step = distance * wheelInc_ * (max_ - min_);
-    if (buttons & kShift)
-        step *= kFineWheel;
-    beginEdit();
-    const float before = value_;
-    value_ += step;
-    bounceValue();
-    if (value_ != before)
-        notifyValueChanged();
-    endEdit();
-    return true;
+    return stepByWheel(distance, buttons);
 }
 
 bool CSlider::isTypeOf(const char* type) const {
