@@ -248,13 +248,18 @@ double errorEnergy(const std::vector<float>& a, const std::vector<float>& b, int
     return e;
 }
 
-double snr(const Channels& clean, const Channels& x) {
+// SNR of x against clean over the samples that are not excluded (the long events, which are
+// left alone on purpose, would otherwise dominate the error).
+double snr(const Channels& clean, const Channels& x, const std::vector<char>* excluded = nullptr) {
     double s = 0.0, e = 0.0;
-    for (std::size_t c = 0; c < clean.size(); ++c) {
-        s += errorEnergy(clean[c], std::vector<float>(clean[c].size(), 0.0f), 0,
-                         static_cast<int>(clean[c].size()));
-        e += errorEnergy(x[c], clean[c], 0, static_cast<int>(clean[c].size()));
-    }
+    for (std::size_t c = 0; c < clean.size(); ++c)
+        for (std::size_t i = 0; i < clean[c].size(); ++i) {
+            if (excluded && (*excluded)[c * clean[c].size() + i])
+                continue;
+            const double v = clean[c][i], d = static_cast<double>(x[c][i]) - v;
+            s += v * v;
+            e += d * d;
+        }
     return 10.0 * std::log10(s / std::max(e, 1e-30));
 }
 
@@ -280,8 +285,8 @@ int main(int argc, char** argv) {
     }
     const testing_support::VstModule module(path);
 
-    std::printf("%-12s %8s %9s %8s %9s %10s %8s\n", "case", "SNR+ dB", "fixed %", "long %",
-                "crackle+", "clean dB", "chg %");
+    std::printf("%-12s %8s %9s %9s %8s %9s %10s %8s\n", "case", "SNR+ dB", "fixed %", "missed %",
+                "long %", "crackle+", "clean dB", "chg %");
     const Material materials[] = {{"speech", speech}, {"music", music}};
     int latency = 0;
     for (const Material& m : materials)
@@ -296,20 +301,33 @@ int main(int argc, char** argv) {
             // about every second, per channel.
             Channels clicked = clean;
             std::vector<char> taken(2 * static_cast<std::size_t>(samples), 0);
+            std::vector<char> longExtent;
             const std::vector<Event> longs = addEvents(clicked, 45, 80, 0.1f, 0.4f, rate,
                                                        5u + static_cast<unsigned>(rate), taken);
+            longExtent = taken;
             const std::vector<Event> shorts = addEvents(clicked, 2, 39, 0.05f, 0.5f, rate / 10,
                                                         7u + static_cast<unsigned>(rate), taken);
             const Channels out = runModule(module, clicked, rate, params, &latency);
-            const double gain = snr(clean, out) - snr(clean, clicked);
-            int fixed = 0;
+            const double gain = snr(clean, out, &longExtent) - snr(clean, clicked, &longExtent);
+            int fixed = 0, missed = 0;
             for (const Event& e : shorts) {
                 const auto c = static_cast<std::size_t>(e.channel);
                 const double before =
                     errorEnergy(clicked[c], clean[c], e.start - 1, e.start + e.length + 1);
                 const double after =
                     errorEnergy(out[c], clean[c], e.start - 1, e.start + e.length + 1);
-                fixed += 10.0 * std::log10(before / std::max(after, 1e-30)) >= 10.0;
+                const bool ok = 10.0 * std::log10(before / std::max(after, 1e-30)) >= 10.0;
+                fixed += ok;
+                bool same = true;
+                for (int i = e.start; i < e.start + e.length; ++i)
+                    same = same && out[c][static_cast<std::size_t>(i)] ==
+                                       clicked[c][static_cast<std::size_t>(i)];
+                missed += same;
+                if (!ok && std::getenv("QUALITY_MISSES"))
+                    std::printf("miss ch%d at %d len %d %s: in %.1f dB err %.1f dB\n", e.channel,
+                                e.start, e.length, same ? "untouched" : "touched",
+                                10.0 * std::log10(before),
+                                10.0 * std::log10(std::max(after, 1e-30)));
             }
             int untouched = 0;
             for (const Event& e : longs) {
@@ -337,11 +355,13 @@ int main(int argc, char** argv) {
 
             char name[32];
             std::snprintf(name, sizeof name, "%s %d", m.name, rate / 1000);
-            std::printf("%-12s %8.2f %9.1f %8.1f %9.2f %10.2f %8.3f   (%zu clicks, %zu long)\n",
-                        name, gain, 100.0 * fixed / static_cast<double>(shorts.size()),
-                        100.0 * untouched / static_cast<double>(longs.size()), crackleGain, damage,
-                        100.0 * static_cast<double>(changed) / (2.0 * samples), shorts.size(),
-                        longs.size());
+            std::printf(
+                "%-12s %8.2f %9.1f %9.1f %8.1f %9.2f %10.2f %8.3f   (%zu clicks, %zu long)\n", name,
+                gain, 100.0 * fixed / static_cast<double>(shorts.size()),
+                100.0 * missed / static_cast<double>(shorts.size()),
+                100.0 * untouched / static_cast<double>(longs.size()), crackleGain, damage,
+                100.0 * static_cast<double>(changed) / (2.0 * samples), shorts.size(),
+                longs.size());
         }
 
     // A clean logarithmic sine sweep must come out as the input, delayed, bit for bit.
@@ -364,7 +384,9 @@ int main(int argc, char** argv) {
                                   &sweep[c][static_cast<std::size_t>(i)], sizeof(float)) != 0;
     std::printf("sine sweep at 48 kHz, delayed by %d: %s (%ld samples differ)\n", latency,
                 differ == 0 ? "bit-exact" : "CHANGED", differ);
-    std::printf("SNR+: SNR gain on clicks; fixed: short clicks whose error fell by 10 dB or more;\n"
+    std::printf("SNR+: SNR gain on clicks (outside the long events); fixed: short clicks whose "
+                "error fell by 10 dB or more;\n"
+                "missed: short clicks left wholly untouched;\n"
                 "long: 45-80-sample events left untouched; crackle+: SNR gain on crackle;\n"
                 "clean: error on clean input relative to it; chg: clean samples changed.\n");
     return 0;

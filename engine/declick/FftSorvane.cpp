@@ -33,8 +33,9 @@ FftSorvane::FftSorvane(int channels, int N, int histogramBins)
       m_pRing(std::make_unique<DelayRing>(channels, kRingLength, kEngineLatency)),
       m_nRingRead(kRingLength - kEngineLatency), m_nMaxClickLength(kMaxClickLength),
       m_pnClickStart(at(channels)), m_nClickLength(0), m_pnClickEnd(at(channels)), m_nContext(0),
-      m_pnRepairState(at(channels)), m_pnRunLength(at(channels)), m_pfWork(at(2 * kLpcOrder + 2)),
-      m_pfLevel(at(channels)), m_pnLengths(at(m_nHop)), m_nLengths(0), m_nWarmUp(0),
+      m_pnRepairState(at(channels)), m_pnRunLength(at(channels)), m_pnCleanAfter(at(channels)),
+      m_pfWork(at(2 * kLpcOrder + 2)), m_pfLevel(at(channels)), m_pnLengths(at(m_nHop)),
+      m_nLengths(0), m_nWarmUp(0),
       m_pHistogram(std::make_unique<ClickLengthHistogram>(histogramBins, kHistogramDecay)),
       m_nDitherState(kDitherSeed), m_pbSilent(at(channels)), m_pfAbsSum(at(channels)),
       m_pdEnergy(at(channels)), m_ppfRows(at(channels)), m_pfDither(at(channels * m_nHop)),
@@ -64,6 +65,7 @@ void FftSorvane::resetAll() {
         m_pnHoldCount[at(c)] = 0;
         m_pnRepairState[at(c)] = 0;
         m_pnRunLength[at(c)] = 0;
+        m_pnCleanAfter[at(c)] = 0;
         m_pnClickStart[at(c)] = 0;
         m_pnClickEnd[at(c)] = 0;
         m_pfLevel[at(c)] = 1e-8f;

@@ -17,9 +17,13 @@
 constexpr int kDetectorRegister = 30;
 constexpr int kLpcOrder = 80;
 constexpr int kMaxClickLength = 80;
-// From the last read position back to the ring position of mask entry 0; one more than the
-// transform and register delays add up to, so a repair starts on the sample before the jump.
-constexpr int kMaskRingOffset = 798;
+// From the last read position back to the ring position of mask entry 0: the transform and
+// register delays, so that each flag lands on the sample it was computed for.
+constexpr int kMaskRingOffset = 797;
+// Runs of flags no more than this many clean entries apart are one click that the detector lost
+// hold of for a moment: left in two pieces, the samples between would bend the repair.
+constexpr int kClickBridge = 2;
+
 constexpr int kWarmUpClicks = 5;
 constexpr float kHistogramDecay = 0.97f;
 
@@ -110,6 +114,8 @@ private:
     std::vector<int> m_pnRepairState;
     // Counted as the run grows, so a run as long as the ring cannot wrap into a short length.
     std::vector<int> m_pnRunLength;
+    // Clean mask entries since the run's last flag, while deciding whether the click goes on.
+    std::vector<int> m_pnCleanAfter;
     std::vector<float> m_pfWork;
     std::vector<float> m_pfLevel;
     std::vector<int> m_pnLengths;

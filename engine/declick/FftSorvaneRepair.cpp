@@ -38,6 +38,7 @@ void FftSorvane::repairChannel(int channel) {
     const int* mask = m_ppnMask[c];
     int& state = m_pnRepairState[at(c)];
     int& run = m_pnRunLength[at(c)];
+    int& clean = m_pnCleanAfter[at(c)];
     const auto position = [base](int i) {
         const int n = base + i;
         return n >= kRingLength ? n - kRingLength : n;
@@ -62,8 +63,16 @@ void FftSorvane::repairChannel(int channel) {
                 break;
             state = 2;
             m_pnClickEnd[at(c)] = position(i);
+            clean = 1;
+        } else if (mask[i]) {
+            // Flagged again within the bridge: the same click, gap included.
+            state = 1;
+            run = std::min(run + clean + 1, kRingLength);
         } else {
-            // The mask entry right after a click's end is not looked at.
+            ++clean;
+        }
+        // Past the bridge: the click is over.
+        if (state == 2 && clean > kClickBridge) {
             state = 0;
             endClick(c, base);
         }

@@ -32,7 +32,7 @@ struct Fixture {
     // base is where mask entry 0 lands. The tones run on in ring order from base, with their
     // seam far from the stretch and the contexts around it.
     explicit Fixture(int base, float (*signal)(int) = tone) {
-        probe.setRingRead((base + 798) % kRing);
+        probe.setRingRead((base + kMaskRingOffset) % kRing);
         clean.assign(2, std::vector<float>(kRing));
         for (int c = 0; c < 2; ++c)
             for (int n = 0; n < kRing; ++n)
@@ -159,7 +159,7 @@ TEST(FftSorvaneRepair, CountsButDoesNotRepairOneSampleAndLongClicks) {
     Fixture f(100);
     f.probe.setWarmUp(10);
     std::vector<int> mask;
-    f.click(0, 102, 1, 0.9f, mask);
+    f.click(0, 101, 1, 0.9f, mask); // three clean entries before the next: not bridged
     f.click(0, 105, 40, 0.9f, mask);
     f.click(0, 150, 45, 0.9f, mask);
     f.click(0, 275, 39, 0.9f, mask); // its context clear of the others
@@ -190,13 +190,13 @@ TEST(FftSorvaneRepair, RunAsLongAsTheRingIsTooLongNotWrapped) {
     f.probe.setWarmUp(10);
     std::vector<int> ones(kHop, 1);
     for (int scan = 0; scan < 4; ++scan) {
-        f.probe.setRingRead((798 + scan * kHop) % kRing);
+        f.probe.setRingRead((kMaskRingOffset + scan * kHop) % kRing);
         f.probe.setMask(0, ones);
         f.probe.repair(0);
     }
     std::vector<int> tail(kHop, 0);
     std::fill(tail.begin(), tail.begin() + 136, 1);
-    f.probe.setRingRead((798 + 4 * kHop) % kRing);
+    f.probe.setRingRead((kMaskRingOffset + 4 * kHop) % kRing);
     f.probe.setMask(0, tail);
     f.probe.repair(0);
     ASSERT_EQ(f.probe.lengths().size(), 1u);

@@ -1,0 +1,113 @@
+// Clicks that the detector finds are repaired whole: up to the last loud sample, and when the
+// detector's flags fall apart into pieces.
+#include "FftSorvaneProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kLatency = 1154;
+
+// The click remover as users run it: threshold 0.20 and sensitivity 0.80, past its warm-up.
+struct Engine {
+    FftSorvane e{1, 1024, 16};
+    FftSorvaneProbe probe{e};
+    Engine() {
+        e.setThreshold(std::pow(10.0f, -20.0f * 0.20f));
+        e.setDetectionFactor(0.28f * 10.0f + 1.8f);
+        probe.setWarmUp(10);
+    }
+    // The output lined up with the input.
+    std::vector<float> run(std::vector<float> x) {
+        x.resize(x.size() + kLatency, 0.0f);
+        for (std::size_t at = 0; at < x.size(); at += 1000) {
+            float* p = x.data() + at;
+            e.process(&p, static_cast<int>(std::min<std::size_t>(1000, x.size() - at)));
+        }
+        return {x.begin() + kLatency, x.end()};
+    }
+};
+
+float tone(int n) {
+    return 0.3f * static_cast<float>(std::sin(0.031 * n)) +
+           0.1f * static_cast<float>(std::sin(0.177 * n + 1.0));
+}
+
+// Error energy of y against the clean signal over [from, to).
+double error(const std::vector<float>& y, const std::vector<float>& clean, int from, int to) {
+    double e = 0.0;
+    for (int i = from; i < to; ++i) {
+        const double d = y[static_cast<std::size_t>(i)] - clean[static_cast<std::size_t>(i)];
+        e += d * d;
+    }
+    return e;
+}
+
+} // namespace
+
+TEST(FftSorvaneCoverage, ClickWithADecayingTailIsRepairedToItsLastLoudSample) {
+    // A sharp click whose last samples decay smoothly: their differences fall below the
+    // detector's thresholds, so the flags end with the difference into the first of them.
+    const float body[] = {0.4f, -0.4f, 0.4f, 0.05f, 0.03f, 0.015f};
+    for (int at : {6100, 7013}) {
+        std::vector<float> clean(14000);
+        for (int n = 0; n < 14000; ++n)
+            clean[static_cast<std::size_t>(n)] = tone(n);
+        std::vector<float> in = clean;
+        for (int j = 0; j < 6; ++j)
+            in[static_cast<std::size_t>(at + j)] += body[j];
+        Engine eng;
+        const std::vector<float> y = eng.run(in);
+        const double before = error(in, clean, at - 2, at + 8);
+        const double after = error(y, clean, at - 2, at + 8);
+        // Left in the output, the first tail sample alone holds the gain to about 17 dB.
+        EXPECT_GE(10.0 * std::log10(before / after), 20.0) << "click at " << at;
+    }
+}
+
+TEST(FftSorvaneCoverage, RunsTwoCleanEntriesApartAreOneClick) {
+    struct Case {
+        std::vector<int> flagged; // mask entries set
+        std::vector<int> lengths;
+    };
+    const Case cases[] = {
+        {{10, 11, 12, 13, 16, 17, 18}, {9}},    // two clean entries between: one click
+        {{10, 11, 12, 13, 15, 16}, {7}},        // one between
+        {{10, 11, 12, 13, 17, 18, 19}, {4, 3}}, // three between: two clicks
+        {{10, 12, 14, 16}, {7}},                // flickering flags
+    };
+    for (const Case& tc : cases) {
+        FftSorvane e(1, 1024, 16);
+        FftSorvaneProbe probe{e};
+        probe.setWarmUp(10);
+        std::vector<float> ring(1155);
+        for (int n = 0; n < 1155; ++n)
+            ring[static_cast<std::size_t>(n)] = tone(n);
+        probe.ring().writeAt(ring.data(), 0, 1155, 0);
+        std::vector<double> x(1024), r(81);
+        for (int n = 0; n < 1024; ++n)
+            x[static_cast<std::size_t>(n)] = tone(n) + 1e-6 * ((n * 7919) % 101 - 50);
+        autocorrelate(x.data(), 1024, r.data(), 80);
+        levinsonDurbin(r.data(), probe.predictors(), 80);
+        probe.setRingRead(200 + kMaskRingOffset);
+        std::vector<int> mask(256, 0);
+        for (int i : tc.flagged) {
+            mask[static_cast<std::size_t>(i)] = 1;
+            ring[static_cast<std::size_t>(200 + i)] += 0.5f;
+        }
+        probe.ring().writeAt(ring.data(), 0, 1155, 0);
+        probe.setMask(0, mask);
+        probe.repair(0);
+        EXPECT_EQ(probe.lengths(), tc.lengths) << "first flag " << tc.flagged.front();
+        // The samples between the pieces are repaired with them: none is left above the tone.
+        std::vector<float> now(1155);
+        probe.ring().readFrom(now.data(), 0, 1155, 0);
+        if (tc.lengths.size() == 1) {
+            for (int n = 200 + tc.flagged.front(); n <= 200 + tc.flagged.back(); ++n)
+                EXPECT_NEAR(now[static_cast<std::size_t>(n)], tone(n), 0.02f) << "position " << n;
+        }
+    }
+}
