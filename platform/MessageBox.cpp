@@ -1,17 +1,13 @@
 #include "platform/MessageBox.h"
 
+#include "platform/MessageBoxNative.h"
+
 #include <atomic>
-#include <cstdio>
 
 namespace platform {
 namespace {
 
-void stderrBackend(const char* caption, const char* text) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    std::fflush(stderr);
-}
-
-std::atomic<MessageBoxBackend> g_backend{stderrBackend};
+std::atomic<MessageBoxBackend> g_backend{detail::nativeMessageBox};
 
 } // namespace
 
@@ -20,7 +16,7 @@ void showMessageBox(const char* caption, const char* text) {
 }
 
 MessageBoxBackend setMessageBoxBackend(MessageBoxBackend backend) {
-    return g_backend.exchange(backend ? backend : stderrBackend);
+    return g_backend.exchange(backend ? backend : detail::nativeMessageBox);
 }
 
 } // namespace platform

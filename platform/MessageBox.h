@@ -1,6 +1,7 @@
 #pragma once
-// Modal notices to the user. The backend is replaceable: the default writes "caption: text" and a
-// newline to stderr; a build with a native message box installs its own, tests a capturing one.
+// Modal notices to the user. The backend is replaceable: the default is the platform's own (a
+// Windows message box; elsewhere "caption: text" and a newline on stderr), tests install a
+// capturing one.
 namespace platform {
 
 using MessageBoxBackend = void (*)(const char* caption, const char* text);

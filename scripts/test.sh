@@ -41,3 +41,6 @@ if [ -z "$figure" ] || ! awk -v b="$before" -v a="$after" 'BEGIN { exit !(a - b 
     echo "test: the main job gains less than 6 dB of SNR (before: $before, after: $after)" >&2
     exit 1
 fi
+
+# The Windows x64 module, cross-built with mingw-w64 and tested under Wine against the Linux one.
+scripts/windows/test.sh

@@ -15,7 +15,8 @@ struct Resource {
     std::size_t size;
 };
 
-// Defined by the source that sorvane_add_resources generates for the linking target.
+// Defined by the source that sorvane_add_resources generates for the linking target; not on
+// Windows, where the resources are the module's own and only the two functions below exist.
 std::span<const Resource> moduleResources();
 
 class ResourceNotFound : public std::runtime_error {

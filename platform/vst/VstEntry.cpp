@@ -31,11 +31,13 @@ SORVANE_VST_EXPORT AEffect* MAIN(audioMasterCallback audioMaster) {
     return createForHost(audioMaster);
 }
 
-#if !defined(_WIN32)
 // Older hosts look up "main". C++ reserves that name for the program's main function, so the
-// symbol gets its name from the assembler label instead.
+// symbol gets its name from the assembler label instead, or on Windows from the .def file.
+#if defined(_WIN32)
+extern "C" AEffect* vstLegacyMain(audioMasterCallback audioMaster);
+#else
 SORVANE_VST_EXPORT AEffect* vstLegacyMain(audioMasterCallback audioMaster) __asm__("main");
+#endif
 AEffect* vstLegacyMain(audioMasterCallback audioMaster) {
     return createForHost(audioMaster);
 }
-#endif

@@ -44,12 +44,14 @@ bool saveScreenshot(HostWindow& window, const std::string& path) {
 } // namespace
 
 int runEditor(const HostOptions& options) {
+#ifndef _WIN32
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         std::fprintf(stderr,
                      "sorvane-host: the editor needs an X display, and DISPLAY is not set\n");
         return 1;
     }
+#endif
     // Made first, so it outlives the effect: the editor's window lives inside it.
     HostWindow window("sorvane-host editor", 400, 300);
     HostedEffect host(options.module);

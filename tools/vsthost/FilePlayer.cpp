@@ -1,29 +1,29 @@
 #include "FilePlayer.h"
 
-#include <sndfile.h>
+#include "SoundFile.h"
 
 #include <algorithm>
 #include <memory>
 
 FilePlayer::FilePlayer(HostedEffect& host, const std::string& path, VstInt32 blockSize)
     : m_host(host), m_nBlock(blockSize) {
-    SF_INFO info{};
-    std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(path.c_str(), SFM_READ, &info),
-                                                     sf_close);
-    if (!file || info.frames <= 0 || info.channels < 1)
+    std::string error;
+    const auto file = vsthost::SoundReader::open(path, error);
+    if (!file || file->frames() <= 0 || file->channels() < 1)
         throw HostError("cannot read " + path);
-    m_nRate = info.samplerate;
-    m_nFrames = static_cast<std::size_t>(info.frames);
-    std::vector<float> frames(m_nFrames * static_cast<std::size_t>(info.channels));
-    sf_readf_float(file.get(), frames.data(), info.frames);
+    const int fileChannels = file->channels();
+    m_nRate = file->rate();
+    m_nFrames = static_cast<std::size_t>(file->frames());
+    std::vector<float> frames(m_nFrames * static_cast<std::size_t>(fileChannels));
+    file->read(frames.data(), file->frames());
 
     const int inputs = std::max(host.effect().numInputs, 0);
     const int outputs = std::max(host.effect().numOutputs, 0);
     m_channels.assign(static_cast<std::size_t>(inputs), std::vector<float>(m_nFrames, 0.0f));
-    for (int c = 0; c < std::min(inputs, info.channels); ++c)
+    for (int c = 0; c < std::min(inputs, fileChannels); ++c)
         for (std::size_t i = 0; i < m_nFrames; ++i)
             m_channels[static_cast<std::size_t>(c)][i] =
-                frames[i * static_cast<std::size_t>(info.channels) + static_cast<std::size_t>(c)];
+                frames[i * static_cast<std::size_t>(fileChannels) + static_cast<std::size_t>(c)];
     m_outputs.assign(static_cast<std::size_t>(outputs),
                      std::vector<float>(static_cast<std::size_t>(blockSize)));
     m_in.resize(m_channels.size());

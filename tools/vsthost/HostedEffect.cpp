@@ -1,6 +1,6 @@
 #include "HostedEffect.h"
 
-#include <dlfcn.h>
+#include "ModuleLoader.h"
 
 #include <cstring>
 
@@ -20,15 +20,10 @@ void copyText(void* ptr, const char* text, std::size_t size) {
 } // namespace
 
 HostedEffect::HostedEffect(const std::string& path) {
-    m_pLibrary = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_pLibrary) {
-        const char* error = dlerror();
-        throw HostError("cannot load " + path + ": " + (error ? error : "unknown error"));
-    }
+    m_pLibrary = vsthost::loadModule(path);
     VstPluginMainProc entry = nullptr;
     for (const char* name : {"VSTPluginMain", "main", "MAIN"}) {
-        // POSIX guarantees that a data pointer from dlsym converts to a function pointer.
-        if (void* symbol = dlsym(m_pLibrary, name)) {
+        if (vsthost::ModuleFunction symbol = vsthost::findFunction(m_pLibrary, name)) {
             entry = reinterpret_cast<VstPluginMainProc>(symbol);
             m_sEntryName = name;
             break;
@@ -56,7 +51,7 @@ HostedEffect::HostedEffect(const std::string& path) {
         t_pCreating = nullptr;
         if (m_pEffect)
             m_pEffect->dispatcher(m_pEffect, effClose, 0, 0, nullptr, 0.0f);
-        dlclose(m_pLibrary);
+        vsthost::unloadModule(m_pLibrary);
         throw;
     }
 }
@@ -65,7 +60,7 @@ HostedEffect::~HostedEffect() {
     suspend();
     dispatch(effClose);
     m_pEffect = nullptr;
-    dlclose(m_pLibrary);
+    vsthost::unloadModule(m_pLibrary);
 }
 
 VstIntPtr HostedEffect::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,

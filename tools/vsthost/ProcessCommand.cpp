@@ -1,7 +1,7 @@
 #include "Commands.h"
 #include "HostedEffect.h"
+#include "SoundFile.h"
 
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,11 +11,6 @@
 #include <memory>
 
 namespace {
-
-struct SndFileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
-using SndFile = std::unique_ptr<SNDFILE, SndFileCloser>;
 
 // A speaker arrangement for n channels, with room for at least the declared eight speakers.
 std::vector<std::byte> makeArrangement(int channels) {
@@ -37,8 +32,8 @@ std::vector<std::byte> makeArrangement(int channels) {
 
 class ProgressBar {
 public:
-    ProgressBar(sf_count_t total, bool shown) : m_nTotal(total), m_bShown(shown && total > 0) {}
-    void update(sf_count_t done) {
+    ProgressBar(long long total, bool shown) : m_nTotal(total), m_bShown(shown && total > 0) {}
+    void update(long long done) {
         if (!m_bShown)
             return;
         const int percent = static_cast<int>(100 * done / m_nTotal);
@@ -55,7 +50,7 @@ public:
     }
 
 private:
-    sf_count_t m_nTotal;
+    long long m_nTotal;
     bool m_bShown;
     int m_nPercent = -1;
 };
@@ -63,15 +58,15 @@ private:
 } // namespace
 
 int runProcess(const HostOptions& options) {
-    SF_INFO inInfo{};
-    SndFile in(sf_open(options.input.c_str(), SFM_READ, &inInfo));
+    std::string error;
+    const auto in = vsthost::SoundReader::open(options.input, error);
     if (!in) {
-        std::fprintf(stderr, "cannot read %s: %s\n", options.input.c_str(), sf_strerror(nullptr));
+        std::fprintf(stderr, "cannot read %s: %s\n", options.input.c_str(), error.c_str());
         return 3;
     }
     HostedEffect host(options.module);
     const AEffect& e = host.effect();
-    const int fileChannels = inInfo.channels;
+    const int fileChannels = in->channels();
     const int numInputs = std::max(e.numInputs, 0);
     const int numOutputs = std::max(e.numOutputs, 0);
     const int outChannels = std::min(fileChannels, numOutputs);
@@ -91,7 +86,7 @@ int runProcess(const HostOptions& options) {
         host.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(input.data()),
                       output.data());
     }
-    host.setSampleRate(static_cast<float>(inInfo.samplerate));
+    host.setSampleRate(static_cast<float>(in->rate()));
     host.setBlockSize(options.blockSize);
     for (const auto& [index, value] : options.parameters) {
         host.setParameter(index, value);
@@ -101,17 +96,12 @@ int runProcess(const HostOptions& options) {
                     host.text(effGetParamLabel, index).c_str());
     }
     host.resume();
-    const sf_count_t delay = std::max(e.initialDelay, 0);
+    const long long delay = std::max(e.initialDelay, 0);
 
-    SF_INFO outInfo{};
-    outInfo.samplerate = inInfo.samplerate;
-    outInfo.channels = outChannels;
-    outInfo.format = inInfo.format;
-    if (!sf_format_check(&outInfo))
-        outInfo.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SndFile out(sf_open(options.output.c_str(), SFM_WRITE, &outInfo));
+    const auto out =
+        vsthost::SoundWriter::open(options.output, outChannels, in->rate(), *in, error);
     if (!out) {
-        std::fprintf(stderr, "cannot write %s: %s\n", options.output.c_str(), sf_strerror(nullptr));
+        std::fprintf(stderr, "cannot write %s: %s\n", options.output.c_str(), error.c_str());
         return 3;
     }
 
@@ -130,26 +120,26 @@ int runProcess(const HostOptions& options) {
     // Input samples still waiting for the output frame they are compared with.
     std::deque<float> pending;
 
-    const sf_count_t total = inInfo.frames;
-    sf_count_t toSkip = options.compensate ? delay : 0;
-    sf_count_t written = 0;
-    sf_count_t differing = 0;
-    ProgressBar progress(total, options.progress ||
-                                    (isatty(STDERR_FILENO) && total > 30 * inInfo.samplerate));
+    const long long total = in->frames();
+    long long toSkip = options.compensate ? delay : 0;
+    long long written = 0;
+    long long differing = 0;
+    ProgressBar progress(total,
+                         options.progress || (isatty(STDERR_FILENO) && total > 30LL * in->rate()));
     while (written < total) {
-        const sf_count_t read = sf_readf_float(in.get(), readFrames.data(), options.blockSize);
+        const long long read = in->read(readFrames.data(), options.blockSize);
         // After the file, silence flushes the effect's tail; only as much as is still owed.
-        const sf_count_t frames =
-            read > 0 ? read : std::min<sf_count_t>(options.blockSize, toSkip + (total - written));
+        const long long frames =
+            read > 0 ? read : std::min<long long>(options.blockSize, toSkip + (total - written));
         if (read <= 0 && !options.compensate)
             break;
         for (std::size_t c = 0; c < inputs.size(); ++c)
-            for (sf_count_t i = 0; i < frames; ++i)
+            for (long long i = 0; i < frames; ++i)
                 inputs[c][static_cast<std::size_t>(i)] =
                     static_cast<int>(c) < fileChannels && i < read
                         ? readFrames[static_cast<std::size_t>(i * fileChannels) + c]
                         : 0.0f;
-        for (sf_count_t i = 0; i < std::max<sf_count_t>(read, 0); ++i)
+        for (long long i = 0; i < std::max<long long>(read, 0); ++i)
             for (int c = 0; c < outChannels; ++c)
                 pending.push_back(readFrames[static_cast<std::size_t>(i * fileChannels + c)]);
         for (auto& channel : outputs)
@@ -157,8 +147,8 @@ int runProcess(const HostOptions& options) {
 
         host.processReplacing(inputPtrs.data(), outputPtrs.data(), static_cast<VstInt32>(frames));
 
-        sf_count_t ready = 0;
-        for (sf_count_t i = 0; i < frames && written + ready < total; ++i) {
+        long long ready = 0;
+        for (long long i = 0; i < frames && written + ready < total; ++i) {
             if (toSkip > 0) {
                 --toSkip;
                 continue;
@@ -172,9 +162,9 @@ int runProcess(const HostOptions& options) {
             }
             ++ready;
         }
-        if (sf_writef_float(out.get(), writeFrames.data(), ready) != ready) {
+        if (!out->write(writeFrames.data(), ready)) {
             std::fprintf(stderr, "cannot write %s: %s\n", options.output.c_str(),
-                         sf_strerror(out.get()));
+                         out->error().c_str());
             return 3;
         }
         written += ready;

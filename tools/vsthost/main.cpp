@@ -1,5 +1,5 @@
-// sorvane-host: loads a VST 2.4 module by path and describes it, runs a WAV file through it or
-// shows its editor.
+// sorvane-host: loads a VST 2.4 module by path and describes it, runs a WAV file through it,
+// shows its editor or saves and restores its state.
 #include "Commands.h"
 #include "HostedEffect.h"
 
@@ -14,18 +14,24 @@ namespace {
 
 void usage() {
     std::fprintf(
-        stderr, "usage: sorvane-host info <module.so> [--rate HZ] [--block N] [--param I=V]...\n"
-                "       sorvane-host process <module.so> <in.wav> <out.wav> [--block N]\n"
-                "                    [--param I=V]... [--compensate] [--progress]\n"
-                "       sorvane-host editor <module.so> [--seconds S] [--png FILE] [--input FILE]\n"
-                "  --param I=V   sets parameter I to the normalised value V (0..1) first\n"
-                "  --compensate  drops the reported initial delay and flushes the tail, so the\n"
-                "                output has the input's length and lines up with it\n"
-                "  --seconds S   runs the editor for S seconds instead of until it is closed\n"
-                "  --png FILE    saves what the editor shows as a PNG file (with --input, at\n"
-                "                the end of the run)\n"
-                "  --input FILE  plays the file through the effect in real time, looping, while\n"
-                "                the editor is open\n");
+        stderr,
+        "usage: sorvane-host info <module.so> [--rate HZ] [--block N] [--param I=V]...\n"
+        "       sorvane-host process <module.so> <in.wav> <out.wav> [--block N]\n"
+        "                    [--param I=V]... [--compensate] [--progress]\n"
+        "       sorvane-host editor <module.so> [--seconds S] [--png FILE] [--input FILE]\n"
+        "       sorvane-host chunk <module.so> [--load FILE] [--param I=V]... [--save FILE]\n"
+        "                    [--program]\n"
+        "  --param I=V   sets parameter I to the normalised value V (0..1) first\n"
+        "  --compensate  drops the reported initial delay and flushes the tail, so the\n"
+        "                output has the input's length and lines up with it\n"
+        "  --seconds S   runs the editor for S seconds instead of until it is closed\n"
+        "  --png FILE    saves what the editor shows as a PNG file (with --input, at\n"
+        "                the end of the run)\n"
+        "  --input FILE  plays the file through the effect in real time, looping, while\n"
+        "                the editor is open\n"
+        "  --load FILE   restores the effect's chunk from the file first\n"
+        "  --save FILE   saves the effect's chunk to the file last\n"
+        "  --program     the current program's chunk instead of the whole bank's\n");
 }
 
 bool parseInt(const char* text, long low, long high, long& out) {
@@ -75,7 +81,7 @@ bool parseArguments(int argc, char** argv, std::string& command, HostOptions& op
         options.input = argv[3];
         options.output = argv[4];
         next = 5;
-    } else if (command != "info" && command != "editor") {
+    } else if (command != "info" && command != "editor" && command != "chunk") {
         return false;
     }
     for (int i = next; i < argc; ++i) {
@@ -103,6 +109,12 @@ bool parseArguments(int argc, char** argv, std::string& command, HostOptions& op
             options.png = argv[++i];
         } else if (arg == "--input" && hasValue && command == "editor") {
             options.input = argv[++i];
+        } else if (arg == "--load" && hasValue && command == "chunk") {
+            options.loadChunk = argv[++i];
+        } else if (arg == "--save" && hasValue && command == "chunk") {
+            options.saveChunk = argv[++i];
+        } else if (arg == "--program" && command == "chunk") {
+            options.programChunk = true;
         } else {
             return false;
         }
@@ -122,6 +134,8 @@ int main(int argc, char** argv) {
     try {
         if (command == "editor")
             return runEditor(options);
+        if (command == "chunk")
+            return runChunk(options);
         return command == "info" ? runInfo(options) : runProcess(options);
     } catch (const HostError& error) {
         std::fprintf(stderr, "sorvane-host: %s\n", error.what());
