@@ -27,11 +27,4 @@ const Resource* findResource(int id, std::string_view type) {
     return nullptr;
 }
 
-std::span<const unsigned char> loadResource(int id, std::string_view type) {
-    const Resource* r = findResource(id, type);
-    if (!r)
-        throw ResourceNotFound();
-    return {r->data, r->size};
-}
-
 } // namespace platform

@@ -9,16 +9,7 @@ host=x86_64-w64-mingw32
 cache=${SORVANE_WIN_CACHE:-$HOME/.cache/sorvane-win}
 prefix=${SORVANE_WIN_PREFIX:-$cache/prefix}
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then
-        "$@"
-    elif command -v sudo >/dev/null; then
-        sudo "$@"
-    else
-        echo "windows/deps: please run as root: $*" >&2
-        exit 1
-    fi
-}
+source "$(dirname "$0")/../as-root.sh"
 
 packages=(g++-mingw-w64-x86-64 mingw-w64-tools libz-mingw-w64-dev wine wine64 dpkg-dev xvfb xauth)
 missing=()

@@ -10,13 +10,7 @@ namespace gui {
 std::shared_ptr<NativeButton> createNativeButton(CFrame& frame, const CRect& rect,
                                                  std::string_view caption, NativeButtonKind kind,
                                                  uint16_t id) {
-    auto* button = new DrawnButton(rect, caption, kind, id);
-    // The frame's reference: the control goes with the frame, as a child window goes with its
-    // parent. The handle holds one of its own, so it never points at a deleted view.
-    frame.addView(button);
-    button->remember();
-    return std::shared_ptr<NativeButton>(
-        button, [](NativeButton* b) { static_cast<DrawnButton*>(b)->forget(); });
+    return createDrawnButton(frame, rect, caption, kind, id);
 }
 
 std::unique_ptr<NativeTooltip> createNativeTooltip() {

@@ -352,4 +352,16 @@ bool DrawnButton::isTypeOf(const char* type) const {
     return (type && std::strcmp(type, "DrawnButton") == 0) || CView::isTypeOf(type);
 }
 
+std::shared_ptr<NativeButton> createDrawnButton(CFrame& frame, const CRect& rect,
+                                                std::string_view caption, NativeButtonKind kind,
+                                                uint16_t id) {
+    auto* button = new DrawnButton(rect, caption, kind, id);
+    // The frame's reference: the control goes with the frame, as a child window goes with its
+    // parent. The handle holds one of its own, so it never points at a deleted view.
+    frame.addView(button);
+    button->remember();
+    return std::shared_ptr<NativeButton>(
+        button, [](NativeButton* b) { static_cast<DrawnButton*>(b)->forget(); });
+}
+
 } // namespace gui

@@ -8,6 +8,7 @@
 #include "platform/gui/View.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,5 +95,10 @@ private:
     // Painting at once is only safe on the thread that owns the frame.
     std::thread::id owner_;
 };
+
+// A drawn button added to frame: what a frame without a native window gets on every platform.
+std::shared_ptr<NativeButton> createDrawnButton(CFrame& frame, const CRect& rect,
+                                                std::string_view caption, NativeButtonKind kind,
+                                                uint16_t id);
 
 } // namespace gui

@@ -36,17 +36,6 @@ WNDPROC originalProc(HWND hwnd) {
     return reinterpret_cast<WNDPROC>(reinterpret_cast<uintptr_t>(GetPropW(hwnd, kProcProperty)));
 }
 
-std::shared_ptr<NativeButton> createDrawnButton(CFrame& frame, const CRect& rect,
-                                                std::string_view caption, NativeButtonKind kind,
-                                                uint16_t id) {
-    auto* button = new DrawnButton(rect, caption, kind, id);
-    // As with the drawn backend: the frame's reference keeps the view, the handle its own.
-    frame.addView(button);
-    button->remember();
-    return std::shared_ptr<NativeButton>(
-        button, [](NativeButton* b) { static_cast<DrawnButton*>(b)->forget(); });
-}
-
 } // namespace
 
 std::shared_ptr<Win32Button> Win32Button::create(HWND parent, const CRect& rect,
