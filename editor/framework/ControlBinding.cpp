@@ -21,7 +21,7 @@ void CEditorBasis::setParameter(VstInt32 index, float value) {
         return;
     // Hosts set parameters from any thread; only the editor's own thread may touch the views.
     // Others leave the value for the next idle pass, which applies the newest one.
-    if (std::this_thread::get_id() != m_uiThread) {
+    if (std::this_thread::get_id() != m_uiThread.load()) {
         if (index >= 0 && index < m_nPendingValues) {
             m_pPendingValues[index].store(value);
             m_pPendingFlags[index].store(true, std::memory_order_release);

@@ -50,7 +50,7 @@ bool CEditorBasis::open(void* ptr) {
         return false;
     }
     AEffGUIEditor::open(ptr);
-    m_uiThread = std::this_thread::get_id();
+    m_uiThread.store(std::this_thread::get_id());
     frame = new CFrame(CRect(0, 0, rect.right, rect.bottom), ptr, this);
     frame->setTransparency(m_bTransparency);
     createControls();

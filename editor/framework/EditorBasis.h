@@ -184,7 +184,7 @@ protected:
     UIResourceDescriptor m_resources;
 
     // The thread that opened the editor: the only one that touches its views.
-    std::thread::id m_uiThread;
+    std::atomic<std::thread::id> m_uiThread{};
     // Host values from other threads, one slot per store entry, sized with the store.
     int m_nPendingValues = 0;
     std::unique_ptr<std::atomic<float>[]> m_pPendingValues;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <ostream>
@@ -173,4 +174,24 @@ TEST(ControlBinding, NativeButtonsSendNoBeginOrEnd) {
     EXPECT_FLOAT_EQ(e.fx.getParameter(kListen), 0.0f);
     EXPECT_FLOAT_EQ(e.control("ListenSwitch")->getValue(), 0.0f) << "the check box follows";
     e.editor->close();
+}
+
+TEST(ControlBinding, HostValuesFromOtherThreadsWhileTheEditorOpensAndCloses) {
+    // A host automating from its audio thread while the user opens, idles and closes the editor:
+    // only the editor's thread may touch the views (ThreadSanitizer watches this one).
+    Editor e;
+    std::atomic<bool> stop{false};
+    std::thread host([&] {
+        for (int i = 0; !stop.load(); ++i)
+            e.fx.setParameter(i % 3, static_cast<float>(i % 100) / 100.0f);
+    });
+    for (int round = 0; round < 30; ++round) {
+        ASSERT_TRUE(e.editor->open(nullptr));
+        for (int i = 0; i < 5; ++i)
+            e.editor->idle();
+        e.editor->close();
+    }
+    stop.store(true);
+    host.join();
+    takeCalls();
 }
