@@ -140,15 +140,11 @@ bool CEditorBasis::createControl(int x, int y, int w, int h, int index, int para
     const CRect editRect(x, y, x + w - 1, y + h - 1);
     const CPoint position(x, y);
     CBitmap* editorBackground = m_bitmaps.getBackgroundBitmap();
-    const bool bound = m_pOpcodes && parameter >= 0 && parameter < m_pOpcodes->getNumOpcodes();
     const char* type = record.m_szType;
     CControl* built = nullptr;
     bool answer = true;
 
-    auto setDefault = [&](CControl* c) {
-        if (bound)
-            c->setDefaultValue(m_pOpcodes->getNormalizedDefault(parameter));
-    };
+    auto setDefault = [&](CControl* c) { setDefaultOf(c, parameter); };
     // The record's own background, else the editor's at this position.
     auto ownOrEditor = [&](auto makeWith) {
         CControl* c =
@@ -157,16 +153,14 @@ bool CEditorBasis::createControl(int x, int y, int w, int h, int index, int para
             c->setTransparency(m_bTransparency);
         return c;
     };
-    auto displayLook = [&](CParamDisplay* d) {
-        d->setFont(kNormalFontVerySmall);
-        CColor c;
-        d->setFontColor(parseColor(c, record.fgColor, m_fontColor));
-        d->setBackColor(parseColor(c, record.bgColor, m_backColor));
-        // Only a display drawn on the editor's own background needs to know where it sits.
-        if (background && background == editorBackground)
-            d->setBackOffset(position);
+    const long displayStyle = textControlStyle(record);
+    // Sliders are see-through like the knobs on their own bitmaps, also on the editor's.
+    auto finishSlider = [&](CSlider* s) {
+        s->setTransparency(m_bTransparency);
+        s->setDrawTransparentHandle(m_bTransparency);
+        setDefault(s);
+        return s;
     };
-    const long displayStyle = equalsNoCase(record.bgColor, "SystemColorBack") ? 0x8000 : 0;
 
     if (equalsNoCase(type, "dial") || equalsNoCase(type, "knob")) {
         built = ownOrEditor([&](CBitmap* b, CPoint offset) {
@@ -181,13 +175,13 @@ bool CEditorBasis::createControl(int x, int y, int w, int h, int index, int para
     } else if (equalsNoCase(type, "display")) {
         auto* d = new CParamDisplay(area, background, displayStyle);
         d->setTag(index);
-        displayLook(d);
+        styleTextControl(d, record, background);
         d->setStringConvert2(valueToStringCallback, d);
         record.m_bNormalized = 0;
         built = d;
     } else if (equalsNoCase(type, "textEdit")) {
         auto* e = new CTextEdit(editRect, this, index, nullptr, background, displayStyle);
-        displayLook(e);
+        styleTextControl(e, record, background);
         e->setTextEditConvert2(textEditCallback, e);
         built = e;
     } else if (equalsNoCase(type, "HorizontalSlider") || equalsNoCase(type, "HSlider")) {
@@ -196,20 +190,14 @@ bool CEditorBasis::createControl(int x, int y, int w, int h, int index, int para
         auto* s = new CHorizontalSlider(area, this, index, x, x + w - handleWidth, handle,
                                         background ? background : editorBackground,
                                         background ? CPoint{} : position, style);
-        s->setTransparency(m_bTransparency);
-        s->setDrawTransparentHandle(m_bTransparency);
-        setDefault(s);
-        built = s;
+        built = finishSlider(s);
     } else if (equalsNoCase(type, "VerticalSlider") || equalsNoCase(type, "VSlider")) {
         const CCoord handleHeight = handle ? handle->getHeight() : 0;
         const long style = equalsNoCase(record.style, "top") ? kTop : kBottom;
         auto* s = new CVerticalSlider(area, this, index, y, y + h - handleHeight, handle,
                                       background ? background : editorBackground,
                                       background ? CPoint{} : position, style);
-        s->setTransparency(m_bTransparency);
-        s->setDrawTransparentHandle(m_bTransparency);
-        setDefault(s);
-        built = s;
+        built = finishSlider(s);
     } else if (equalsNoCase(type, "MeterLED")) {
         if (!background)
             platform::showMessageBox("Assertion", "MeterLED has no BackgroundBitmap");
@@ -280,8 +268,7 @@ CControl* CEditorBasis::createOwnControl(ControlRecord& record, const CRect& are
     CBitmap* editorBackground = m_bitmaps.getBackgroundBitmap();
     const CPoint position(area.left, area.top);
     auto setDefault = [&](CControl* c) {
-        if (bound)
-            c->setDefaultValue(m_pOpcodes->getNormalizedDefault(parameter));
+        setDefaultOf(c, parameter);
         return c;
     };
 
@@ -305,18 +292,10 @@ CControl* CEditorBasis::createOwnControl(ControlRecord& record, const CRect& are
         button->setFont(u"Tahoma", k == 3 ? 13 : 12, 0);
         return button;
     }
-    const long displayStyle = equalsNoCase(record.bgColor, "SystemColorBack") ? 0x8000 : 0;
-    auto textLook = [&](CParamDisplay* d) {
-        d->setFont(kNormalFontVerySmall);
-        CColor c;
-        d->setFontColor(parseColor(c, record.fgColor, m_fontColor));
-        d->setBackColor(parseColor(c, record.bgColor, m_backColor));
-        if (background && background == editorBackground)
-            d->setBackOffset(position);
-    };
     if (equalsNoCase(type, "edit")) {
-        auto* edit = new CNumberEdit(editRect, this, index, nullptr, background, displayStyle);
-        textLook(edit);
+        auto* edit =
+            new CNumberEdit(editRect, this, index, nullptr, background, textControlStyle(record));
+        styleTextControl(edit, record, background);
         if (bound) {
             const ParameterRecord r = m_pOpcodes->getRecord(parameter);
             edit->setMin(r.min);
@@ -353,6 +332,26 @@ CControl* CEditorBasis::createOwnControl(ControlRecord& record, const CRect& are
         return setDefault(knob);
     }
     return nullptr;
+}
+
+void CEditorBasis::setDefaultOf(CControl* control, int parameter) const {
+    if (m_pOpcodes && parameter >= 0 && parameter < m_pOpcodes->getNumOpcodes())
+        control->setDefaultValue(m_pOpcodes->getNormalizedDefault(parameter));
+}
+
+long CEditorBasis::textControlStyle(const ControlRecord& record) {
+    return equalsNoCase(record.bgColor, "SystemColorBack") ? 0x8000 : 0;
+}
+
+void CEditorBasis::styleTextControl(CParamDisplay* d, const ControlRecord& record,
+                                    CBitmap* background) const {
+    d->setFont(kNormalFontVerySmall);
+    CColor c;
+    d->setFontColor(parseColor(c, record.fgColor, m_fontColor));
+    d->setBackColor(parseColor(c, record.bgColor, m_backColor));
+    // Only a field drawn on the editor's own background needs to know where it sits.
+    if (background && background == m_bitmaps.getBackgroundBitmap())
+        d->setBackOffset(CPoint(record.size[0], record.size[1]));
 }
 
 CControl* CEditorBasis::makeMeter(const CRect& area, CBitmap* on, CBitmap* off, long leds,

@@ -155,6 +155,11 @@ protected:
                                int index, int parameter, CBitmap* background, CBitmap* handle,
                                bool* answer);
     void finishAddedSlider(CSlider* slider, bool addToFrame);
+    // The parameter's normalised default as the control's, when the parameter is bound.
+    void setDefaultOf(CControl* control, int parameter) const;
+    // Displays and edit fields: the style, and the font, colours and back offset of the record.
+    static long textControlStyle(const ControlRecord& record);
+    void styleTextControl(CParamDisplay* d, const ControlRecord& record, CBitmap* background) const;
     // A meter of the kind the editor uses (peak-hold when m_bUsePeakMeter is set).
     CControl* makeMeter(const CRect& area, CBitmap* on, CBitmap* off, long leds, long kind);
 

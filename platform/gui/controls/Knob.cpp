@@ -45,14 +45,8 @@ CKnob::~CKnob() {
 }
 
 void CKnob::setHandleBitmap(CBitmap* handle) {
-    if (handle == handle_)
-        return;
-    if (handle)
-        handle->remember();
-    if (handle_)
-        handle_->forget();
-    handle_ = handle;
-    setDirty(true);
+    if (exchangeBitmap(handle_, handle))
+        setDirty(true);
 }
 
 void CKnob::setStartAngle(float val) {

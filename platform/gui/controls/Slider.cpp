@@ -34,14 +34,8 @@ CSlider::~CSlider() {
 }
 
 void CSlider::setHandle(CBitmap* handle) {
-    if (handle == handle_)
-        return;
-    if (handle)
-        handle->remember();
-    if (handle_)
-        handle_->forget();
-    handle_ = handle;
-    setDirty(true);
+    if (exchangeBitmap(handle_, handle))
+        setDirty(true);
 }
 
 bool CSlider::minimumAtFarEnd() const {

@@ -6,20 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-void replaceBitmap(CBitmap*& slot, CBitmap* bitmap) {
-    if (bitmap == slot)
-        return;
-    if (bitmap)
-        bitmap->remember();
-    if (slot)
-        slot->forget();
-    slot = bitmap;
-}
-
-} // namespace
-
 CVuMeter::CVuMeter(const CRect& size, CBitmap* onBitmap, CBitmap* offBitmap, long nbLed, long style)
     : CControl(size), nbLed_(nbLed), style_(style) {
     setOnBitmap(onBitmap);
@@ -34,17 +20,17 @@ CVuMeter::CVuMeter(const CVuMeter& other)
 }
 
 CVuMeter::~CVuMeter() {
-    replaceBitmap(onBitmap_, nullptr);
-    replaceBitmap(offBitmap_, nullptr);
+    exchangeBitmap(onBitmap_, nullptr);
+    exchangeBitmap(offBitmap_, nullptr);
 }
 
 void CVuMeter::setOnBitmap(CBitmap* bitmap) {
-    replaceBitmap(onBitmap_, bitmap);
+    exchangeBitmap(onBitmap_, bitmap);
     setDirty(true);
 }
 
 void CVuMeter::setOffBitmap(CBitmap* bitmap) {
-    replaceBitmap(offBitmap_, bitmap);
+    exchangeBitmap(offBitmap_, bitmap);
     setDirty(true);
 }
 
