@@ -13,8 +13,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace x11test {
@@ -28,7 +30,14 @@ inline Window windowOf(void* handle) {
 
 class TestDisplay {
 public:
-    TestDisplay() : display_(XOpenDisplay(nullptr)) {}
+    // A server that has just lost its last client may refuse connections for a moment.
+    TestDisplay() {
+        for (int attempt = 0; attempt < 50 && !display_; ++attempt) {
+            display_ = XOpenDisplay(nullptr);
+            if (!display_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
     ~TestDisplay() {
         if (display_)
             XCloseDisplay(display_);
@@ -113,7 +122,7 @@ public:
     }
 
 private:
-    Display* display_;
+    Display* display_ = nullptr;
 };
 
 } // namespace x11test
