@@ -173,19 +173,9 @@ void FftSorvane::hopStep() {
             m_pdTableSource = frame;
             m_nTableOrder = 0;
         }
-        if (m_pbSilent[at(c)]) {
-            m_pHistogram->add(m_pnLengths.data(), 0);
-            // The mask of a silent hop is never read: drop a click being scanned rather than
-            // measure it later at stale positions.
-            m_pnRepairState[at(c)] = 0;
-            m_pnRunLength[at(c)] = 0;
-            if (m_bListen) {
-                std::fill(m_pfStretchAfter.begin(), m_pfStretchAfter.end(), 0.0f);
-                m_pRing->writeAt(m_pfStretchAfter.data(), c, m_nHop, ringBase());
-            }
-        } else {
-            repairChannel(c);
-        }
+        // The stretch lies hundreds of samples before the newest hop: a silent newest hop does
+        // not keep its clicks from being repaired (see endClick).
+        repairChannel(c);
     }
     // The frames are overwritten by the next hop's input: keep the one a refit would use.
     if (m_pdTableSource && m_pdTableSource != m_pdPendingFrame.data()) {

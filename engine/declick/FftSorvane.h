@@ -23,6 +23,10 @@ constexpr int kMaskRingOffset = 797;
 // Runs of flags no more than this many clean entries apart are one click that the detector lost
 // hold of for a moment: left in two pieces, the samples between would bend the repair.
 constexpr int kClickBridge = 2;
+// From this length on, a run bridges up to half its length: a one-sided pulse changes little
+// at its crest, where the detector lets go of it.
+constexpr int kWideBridgeFrom = 8;
+constexpr int kWideBridgeMost = kMaxClickLength / 4;
 
 constexpr int kWarmUpClicks = 5;
 constexpr float kHistogramDecay = 0.97f;

@@ -27,6 +27,13 @@ int ringOffset(int pos, int base) {
     return d > kRingLength / 2 ? d - kRingLength : d;
 }
 
+// 2^-12 of the context's peak, about -72 dB: far below anything a click could leave audible.
+constexpr float kUnchangedBelow = 1.0f / 4096.0f;
+// A crest of the signal that falls in a gap may rise a little above its surroundings.
+constexpr float kBoundOverContext = 1.25f;
+// A click's peak stands out from its context's by more than this factor.
+constexpr float kStandsOut = 2.0f;
+
 } // namespace
 
 void FftSorvane::repairChannel(int channel) {
@@ -72,7 +79,9 @@ void FftSorvane::repairChannel(int channel) {
             ++clean;
         }
         // Past the bridge: the click is over.
-        if (state == 2 && clean > kClickBridge) {
+        const int bridge =
+            run >= kWideBridgeFrom ? std::min(run / 2, kWideBridgeMost) : kClickBridge;
+        if (state == 2 && clean > bridge) {
             state = 0;
             endClick(c, base);
         }
@@ -137,16 +146,36 @@ void FftSorvane::endClick(int c, int base) {
     m_pRing->readBefore(work, c, p, start);
     m_pRing->readFrom(work + p, c, p, end);
     const float contextPeak = peakOf(work, 2 * p);
+    // Digital silence ahead (the newest hop) or just before the click: the stretch is in a
+    // pause or at a passage's edge, where the detector also flags the passage's own fading tail
+    // or rising onset. A click in the pause stands out from its context.
+    const bool nextToSilence = m_pbSilent[at(c)] || !(peakOf(work, p) > 0.0f);
     if (m_pLsar->interpolate(work, m_predictors.row(p), p, length) != LsarInterpolator::kOk)
         return;
     // The model may cancel to values far below its context; they would leave as subnormals.
     standardLib::flushNegligible(work, length);
+    float* replaced = m_pfReplaced.data();
+    m_pRing->readFrom(replaced, c, length, start);
     // A model that overshoots both the click and its surroundings would make things worse.
     const float repairPeak = peakOf(work, length);
-    if (repairPeak > contextPeak) {
-        m_pRing->readFrom(m_pfReplaced.data(), c, length, start);
-        if (repairPeak > peakOf(m_pfReplaced.data(), length))
-            return;
-    }
+    const float replacedPeak = peakOf(replaced, length);
+    if (repairPeak > contextPeak && repairPeak > replacedPeak)
+        return;
+    if (nextToSilence && !(replacedPeak > kStandsOut * contextPeak))
+        return;
+    // Accepted, the repair of a click that stands out still stays near the context's swing.
+    // (Where the samples barely exceed their context they may be a transient of the music,
+    // which the bound would flatten.)
+    const float bound = kBoundOverContext * contextPeak;
+    if (repairPeak > bound && replacedPeak > kStandsOut * contextPeak)
+        for (int i = 0; i < length; ++i)
+            work[i] = std::clamp(work[i], -bound, bound);
+    // Samples the model predicts to within a small fraction of their context's peak
+    // held no click: a false alarm on clean material leaves it as it came, bit for bit.
+    float change = 0.0f;
+    for (int i = 0; i < length; ++i)
+        change = std::max(change, std::fabs(work[i] - replaced[i]));
+    if (change <= contextPeak * kUnchangedBelow)
+        return;
     m_pRing->writeAt(work, c, length, start);
 }

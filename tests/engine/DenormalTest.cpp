@@ -24,10 +24,10 @@ constexpr int kChannels = 4;
 constexpr int kBlock = 1024;
 
 // Crackly music, then the music fading by 1e-45 over a second, a stretch of subnormal samples
-// and silence. The silence is long enough for the click-length histogram, decaying once per hop
-// and silent channel, to pass through the subnormal range.
+// and silence. The silence is long enough for the click-length histogram, decaying once per hop,
+// to pass through the subnormal range.
 Channels fadingIntoSubnormals() {
-    constexpr int kClicky = 40000, kFade = 48000, kSubnormal = 8192, kSilence = 150000;
+    constexpr int kClicky = 40000, kFade = 48000, kSubnormal = 8192, kSilence = 450000;
     constexpr int total = kClicky + kFade + kSubnormal + kSilence;
     Channels x = music(kChannels, total, 3);
     std::vector<int> lengths;

@@ -1,5 +1,6 @@
-// Clicks that the detector finds are repaired whole: up to the last loud sample, and when the
-// detector's flags fall apart into pieces.
+// Clicks that the detector finds are repaired whole: up to the last loud sample, when the
+// detector's flags fall apart into pieces, and next to digital silence; repairs stay near their
+// context's swing.
 #include "FftSorvaneProbe.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ TEST(FftSorvaneCoverage, ClickWithADecayingTailIsRepairedToItsLastLoudSample) {
     }
 }
 
-TEST(FftSorvaneCoverage, RunsTwoCleanEntriesApartAreOneClick) {
+TEST(FftSorvaneCoverage, RunsCloseTogetherAreOneClick) {
     struct Case {
         std::vector<int> flagged; // mask entries set
         std::vector<int> lengths;
@@ -78,6 +79,9 @@ TEST(FftSorvaneCoverage, RunsTwoCleanEntriesApartAreOneClick) {
         {{10, 11, 12, 13, 15, 16}, {7}},        // one between
         {{10, 11, 12, 13, 17, 18, 19}, {4, 3}}, // three between: two clicks
         {{10, 12, 14, 16}, {7}},                // flickering flags
+        // A one-sided pulse, let go of at its crest: a run of 8 or more bridges half its length.
+        {{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33}, {24}},
+        {{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 26, 27, 28}, {10, 3}}, // six between: two
     };
     for (const Case& tc : cases) {
         FftSorvane e(1, 1024, 16);
@@ -109,5 +113,48 @@ TEST(FftSorvaneCoverage, RunsTwoCleanEntriesApartAreOneClick) {
             for (int n = 200 + tc.flagged.front(); n <= 200 + tc.flagged.back(); ++n)
                 EXPECT_NEAR(now[static_cast<std::size_t>(n)], tone(n), 0.02f) << "position " << n;
         }
+    }
+}
+
+TEST(FftSorvaneCoverage, ClicksInAndJustBeforeAPauseAreRepaired) {
+    // The tone stops at 9000 and digital silence follows. When the stretch holding either click
+    // is scanned, the newest hop is already silent.
+    constexpr int kPause = 9000;
+    std::vector<float> clean(16000, 0.0f);
+    for (int n = 0; n < kPause; ++n)
+        clean[static_cast<std::size_t>(n)] = tone(n);
+    std::vector<float> in = clean;
+    const int before = kPause - 400, inside = kPause + 300;
+    for (int j = 0; j < 4; ++j)
+        in[static_cast<std::size_t>(before + j)] += j % 2 ? -0.9f : 0.9f;
+    for (int j = 0; j < 5; ++j)
+        in[static_cast<std::size_t>(inside + j)] = j % 2 ? -0.3f : 0.3f;
+    Engine eng;
+    const std::vector<float> y = eng.run(in);
+    EXPECT_GE(10.0 * std::log10(error(in, clean, before - 2, before + 6) /
+                                error(y, clean, before - 2, before + 6)),
+              20.0);
+    for (int n = kPause; n < 16000; ++n)
+        ASSERT_EQ(y[static_cast<std::size_t>(n)], 0.0f) << "the pause is silent again at " << n;
+}
+
+TEST(FftSorvaneCoverage, AOneSidedPulseIsRepairedWhole) {
+    // Smooth at its crest, the pulse changes too little there for the detector to hold on: its
+    // flags fall apart into its two edges, four entries apart.
+    for (int length : {24, 26}) {
+        constexpr int kAt = 6100;
+        std::vector<float> clean(14000);
+        for (int n = 0; n < 14000; ++n)
+            clean[static_cast<std::size_t>(n)] = tone(n);
+        std::vector<float> in = clean;
+        for (int j = 0; j < length; ++j)
+            in[static_cast<std::size_t>(kAt + j)] +=
+                0.3f * static_cast<float>(std::sin(3.14159265358979 * (j + 0.5) / length));
+        Engine eng;
+        const std::vector<float> y = eng.run(in);
+        EXPECT_GE(10.0 * std::log10(error(in, clean, kAt - 2, kAt + length + 2) /
+                                    error(y, clean, kAt - 2, kAt + length + 2)),
+                  20.0)
+            << "pulse of " << length;
     }
 }

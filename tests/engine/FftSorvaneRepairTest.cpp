@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -21,6 +22,15 @@ float tone(int n) {
 // A slow sine: a gap over one of its crests is filled with a peak above the gap's context.
 float slowSine(int n) {
     return 0.5f * static_cast<float>(std::cos(2.0 * 3.14159265358979 * n / 60.0));
+}
+
+// Deterministic noise of about +-0.1.
+float hashNoise(int n) {
+    std::uint32_t h = static_cast<std::uint32_t>(n) * 2654435761u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return 0.2f * (static_cast<float>(h >> 8) / 16777216.0f - 0.5f);
 }
 
 struct Fixture {
@@ -161,12 +171,12 @@ TEST(FftSorvaneRepair, CountsButDoesNotRepairOneSampleAndLongClicks) {
     std::vector<int> mask;
     f.click(0, 101, 1, 0.9f, mask); // three clean entries before the next: not bridged
     f.click(0, 105, 40, 0.9f, mask);
-    f.click(0, 150, 45, 0.9f, mask);
-    f.click(0, 275, 39, 0.9f, mask); // its context clear of the others
+    f.click(0, 166, 45, 0.9f, mask); // just past the last one's wide bridge
+    f.click(0, 290, 39, 0.9f, mask); // its context clear of the others
     f.probe.setMask(0, mask);
     f.probe.repair(0);
     EXPECT_EQ(f.probe.lengths(), (std::vector<int>{1, 40, 45, 39}));
-    EXPECT_EQ(f.changed(0), positions(275, 39));
+    EXPECT_EQ(f.changed(0), positions(290, 39));
     float bins[16];
     f.e.getHistogram(bins);
     EXPECT_FLOAT_EQ(bins[0], 0.97f);
@@ -240,7 +250,9 @@ TEST(FftSorvaneRepair, RepairThatWouldOvershootClickAndContextIsNotWritten) {
     }
 }
 
-TEST(FftSorvaneRepair, SilentHopDropsTheClickBeingScannedAndZeroesItsListenStretch) {
+TEST(FftSorvaneRepair, ASilentHopEndsTheClickBeingScannedLikeAnyOther) {
+    // The stretch lies hundreds of samples before the silent hop: the click under way there is
+    // measured, and listen shows that nothing was removed from a stretch that held none.
     for (bool listen : {false, true}) {
         FftSorvane e(1, 1024, 16);
         FftSorvaneProbe probe{e};
@@ -253,6 +265,7 @@ TEST(FftSorvaneRepair, SilentHopDropsTheClickBeingScannedAndZeroesItsListenStret
         float* io = zeros.data();
         e.process(&io, kHop);
         EXPECT_EQ(probe.repairState(0), 0);
+        EXPECT_EQ(probe.lengths(), (std::vector<int>{3})) << "listen " << listen;
         std::vector<float> stretch(kHop);
         probe.ring().readFrom(stretch.data(), 0, kHop, probe.base());
         for (float v : stretch)
@@ -303,4 +316,35 @@ TEST(FftSorvaneRepair, ListenRejectsContextsFromBeforeTheStretchInRingOrder) {
         EXPECT_EQ(v[static_cast<std::size_t>((tc.start + 1) % kRing)] != 0.0f, tc.repaired)
             << "base " << tc.base << ", start " << tc.start;
     }
+}
+
+TEST(FftSorvaneRepair, AnAcceptedRepairStaysNearItsContextsSwing) {
+    // Predictors of a tone, a ring of noise: over a long gap the model swings past the noise
+    // around it, though far less than the click did. Checked over gaps at many positions.
+    int bounded = 0;
+    for (int start = 120; start < 300; start += 12) {
+        Fixture f(100, hashNoise);
+        std::vector<double> x(2048), r(81);
+        for (int n = 0; n < 2048; ++n)
+            x[static_cast<std::size_t>(n)] = std::sin(0.1 * n) + 1e-4 * hashNoise(n);
+        autocorrelate(x.data(), 2048, r.data(), 80);
+        levinsonDurbin(r.data(), f.probe.predictors(), 80);
+        f.probe.setWarmUp(10);
+        std::vector<int> mask;
+        f.click(0, start, 30, 3.0f, mask);
+        f.probe.setMask(0, mask);
+        f.probe.repair(0);
+        const std::vector<float> v = f.now(0);
+        // The context: 60 samples either side.
+        float context = 0.0f, repaired = 0.0f;
+        for (int n = start - 60; n < start + 90; ++n)
+            if (n < start || n >= start + 30)
+                context = std::max(context, std::fabs(v[static_cast<std::size_t>(n)]));
+        for (int n = start; n < start + 30; ++n)
+            repaired = std::max(repaired, std::fabs(v[static_cast<std::size_t>(n)]));
+        ASSERT_EQ(f.changed(0), positions(start, 30)) << "gap at " << start;
+        EXPECT_LE(repaired, 1.25f * context) << "gap at " << start;
+        bounded += repaired > 1.2f * context;
+    }
+    EXPECT_GT(bounded, 0) << "the fixture must make the model overshoot";
 }

@@ -42,10 +42,22 @@ Channels run(const HostedEffect& fx, const Channels& x, int block) {
     return out;
 }
 
-Channels impulses(int total, int at) {
+// A probe of the delay: from `at` on, two tones of incommensurate periods, faded in smoothly and
+// different on every channel. It holds no click, so the effect must pass it on untouched, and no
+// other delay lines it up with itself.
+Channels tones(int total, int at) {
     Channels x = zeros(kChannels, total);
+    constexpr int kFade = 2048;
     for (int c = 0; c < kChannels; ++c)
-        x[static_cast<std::size_t>(c)][static_cast<std::size_t>(at + c)] = 0.5f;
+        for (int i = at; i < total; ++i) {
+            const double t = i - at;
+            const double fade =
+                t < kFade ? 0.5 - 0.5 * std::cos(3.14159265358979 * t / kFade) : 1.0;
+            const double v = 0.3 * std::sin(0.011 * (c + 1) * t) +
+                             0.15 * std::sin(0.0037 * std::sqrt(2.0) * (c + 3) * t);
+            x[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] =
+                static_cast<float>(fade * v);
+        }
     return x;
 }
 
@@ -135,7 +147,7 @@ TEST(EffectModule, SilenceBeforeTheFirstSwitchOn) {
         EXPECT_EQ(ch, std::vector<float>(256, 0.0f)) << "no algorithm yet: silence, not garbage";
 }
 
-TEST(EffectModule, DelaysAnImpulseByExactlyItsLatency) {
+TEST(EffectModule, DelaysCleanAudioByExactlyItsLatency) {
     struct Case {
         float rate;
         int block;
@@ -145,17 +157,37 @@ TEST(EffectModule, DelaysAnImpulseByExactlyItsLatency) {
         HostedEffect fx(module());
         fx.start(c.rate, c.block);
         ASSERT_EQ(fx->initialDelay, kLatency) << c.rate;
-        const Channels x = impulses(8000, 300);
+        const Channels x = tones(8000, 300);
         const Channels y = run(fx, x, c.block);
         EXPECT_EQ(y, delayed(x, kLatency)) << "rate " << c.rate << " block " << c.block;
     }
+}
+
+TEST(EffectModule, ACleanSweepComesOutDelayedBitForBit) {
+    // A logarithmic sweep over the audio band, faded in and out of digital silence: nothing in it
+    // is a click, so nothing of it may change.
+    constexpr int kRate = 48000, kSamples = 3 * kRate, kFade = kRate / 20;
+    Channels x = zeros(kChannels, kSamples + kLatency);
+    const double k = std::log(20000.0 / 20.0), T = static_cast<double>(kSamples) / kRate;
+    for (int i = 0; i < kSamples; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double phase = 2.0 * 3.14159265358979 * 20.0 * T / k * (std::exp(t / T * k) - 1.0);
+        const double fade = std::min(
+            {1.0, static_cast<double>(i) / kFade, static_cast<double>(kSamples - i) / kFade});
+        for (int c = 0; c < kChannels; ++c)
+            x[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] =
+                static_cast<float>(0.5 * fade * std::sin(phase + c));
+    }
+    HostedEffect fx(module());
+    fx.start(static_cast<float>(kRate), 512);
+    EXPECT_EQ(run(fx, x, 512), delayed(x, kLatency));
 }
 
 TEST(EffectModule, InPlaceWithVaryingAndZeroLengthsIsBitExact) {
     HostedEffect fx(module());
     fx.start(44100.0f, 700);
     const int total = 9000;
-    const Channels x = impulses(total, 1234);
+    const Channels x = tones(total, 100);
     Channels io = x;
     int pos = 0;
     for (int n : randomSplit(total, 700, 5)) {
@@ -209,7 +241,7 @@ TEST(EffectModule, UnconnectedChannelsAreNullPointers) {
     // receive nothing, the connected ones are processed as ever.
     HostedEffect fx(module());
     fx.start(44100.0f, 512);
-    const Channels x = impulses(6000, 100);
+    const Channels x = tones(6000, 100);
     Channels in = x, out = zeros(kChannels, 6000);
     for (int pos = 0; pos < 6000; pos += 500) {
         auto pi = pointersAt(in, pos), po = pointersAt(out, pos);
@@ -375,7 +407,7 @@ TEST(EffectModule, TheArrangementSetsTheChannelsProcessed) {
         EXPECT_EQ(fx.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out),
                   1);
         fx.start(44100.0f, 512);
-        const Channels x = impulses(6000, 100);
+        const Channels x = tones(6000, 100);
         // Every output filled with garbage first: channels beyond the algorithm's are silenced.
         Channels in6 = x, out6 = zeros(kChannels, 6000);
         for (auto& ch : out6)
@@ -429,7 +461,7 @@ TEST(EffectModule, RatesOutsideTheSaneRangeKeepThePreviousOne) {
     fx.dispatch(effMainsChanged, 0, 0);
     fx.dispatch(effMainsChanged, 0, 1);
     EXPECT_EQ(fx->initialDelay, kLatency);
-    const Channels x = impulses(6000, 100);
+    const Channels x = tones(6000, 100);
     EXPECT_EQ(run(fx, x, 512), delayed(x, kLatency));
 }
 
@@ -603,7 +635,7 @@ TEST(EffectModule, SwitchingOffAndOnStartsFromSilenceWithTheSameDelay) {
     fx.start(44100.0f, 512);
     for (bool withStartStop : {false, true, false}) {
         // Something in flight when the host switches off must not come out after switching on.
-        const Channels before = impulses(3000, 2500);
+        const Channels before = tones(3000, 2500);
         (void)run(fx, before, 512);
         if (withStartStop)
             fx.dispatch(effStopProcess);
@@ -612,7 +644,7 @@ TEST(EffectModule, SwitchingOffAndOnStartsFromSilenceWithTheSameDelay) {
         if (withStartStop)
             fx.dispatch(effStartProcess);
         EXPECT_EQ(fx->initialDelay, kLatency);
-        const Channels x = impulses(6000, 100);
+        const Channels x = tones(6000, 100);
         EXPECT_EQ(run(fx, x, 512), delayed(x, kLatency)) << "start/stop " << withStartStop;
     }
 }
