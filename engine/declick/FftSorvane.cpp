@@ -40,7 +40,8 @@ FftSorvane::FftSorvane(int channels, int N, int histogramBins)
       m_nDitherState(kDitherSeed), m_pbSilent(at(channels)), m_pfAbsSum(at(channels)),
       m_pdEnergy(at(channels)), m_ppfRows(at(channels)), m_pfDither(at(channels * m_nHop)),
       m_pfStretchBefore(at(m_nHop)), m_pfStretchAfter(at(m_nHop)),
-      m_pfReplaced(at(kMaxClickLength)) {
+      m_pfReplaced(at(kMaxClickLength)),
+      m_pfTailWork(at(kTailReference + kTailOrder + kMaxClickLength / 2)) {
     // Periodic Hann of the hop length, scaled by 1/hop: w[0] = 0, w[hop/2] = 1/hop.
     for (int k = 0; k < m_nHop; ++k)
         m_pfLpcWindow[at(k)] =

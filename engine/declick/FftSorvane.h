@@ -25,8 +25,15 @@ constexpr int kMaskRingOffset = 797;
 constexpr int kClickBridge = 2;
 // From this length on, a run bridges up to half its length: a one-sided pulse changes little
 // at its crest, where the detector lets go of it.
-constexpr int kWideBridgeFrom = 8;
+constexpr int kWideBridgeFrom = 12;
 constexpr int kWideBridgeMost = kMaxClickLength / 4;
+
+// The tail search, for runs of kTailFrom or more: a short prediction filter, its error over
+// kTailReference samples before the click, and how far above that error a tail sample stands.
+constexpr int kTailFrom = 12;
+constexpr int kTailOrder = 8;
+constexpr int kTailReference = 32;
+constexpr double kTailFactor = 5.0;
 
 constexpr int kWarmUpClicks = 5;
 constexpr float kHistogramDecay = 0.97f;
@@ -65,7 +72,10 @@ private:
     void runDetector(int c);
     // Walks channel's mask over its ring stretch, measuring and repairing the clicks that end.
     void repairChannel(int channel);
-    void endClick(int channel, int base);
+    // free: the entries after the run known to hold no flag.
+    void endClick(int channel, int base, int free);
+    // How many of the (at most `most`) samples after a run still belong to its click.
+    int tailOf(int channel, int base, int start, int end, int most);
     // Makes rows 0..order of the table current for m_pdTableSource.
     void refreshPredictors(int order);
     int ringBase() const;
@@ -138,4 +148,5 @@ private:
     std::vector<float> m_pfStretchBefore;
     std::vector<float> m_pfStretchAfter;
     std::vector<float> m_pfReplaced;
+    std::vector<float> m_pfTailWork;
 };

@@ -11,6 +11,10 @@ std::size_t at(int i) {
     return static_cast<std::size_t>(i);
 }
 
+int wrapped(int pos) {
+    return pos >= kRingLength ? pos - kRingLength : pos;
+}
+
 float peakOf(const float* x, int n) {
     float peak = 0.0f;
     for (int i = 0; i < n; ++i)
@@ -83,7 +87,7 @@ void FftSorvane::repairChannel(int channel) {
             run >= kWideBridgeFrom ? std::min(run / 2, kWideBridgeMost) : kClickBridge;
         if (state == 2 && clean > bridge) {
             state = 0;
-            endClick(c, base);
+            endClick(c, base, clean);
         }
     }
     if (c == 0)
@@ -106,7 +110,7 @@ void FftSorvane::repairChannel(int channel) {
     }
 }
 
-void FftSorvane::endClick(int c, int base) {
+void FftSorvane::endClick(int c, int base, int free) {
     const int start = m_pnClickStart[at(c)];
     const int end = m_pnClickEnd[at(c)];
     const int length = m_pnRunLength[at(c)];
@@ -123,42 +127,44 @@ void FftSorvane::endClick(int c, int base) {
     if (m_bDetectOnly || length >= limit || length <= 1)
         return;
 
-    const int p = std::min(2 * length, m_nOrder - 1);
+    // The interpolation of a click that will not be written is never looked at: skip it.
+    if (m_nWarmUp <= kWarmUpClicks)
+        return;
+    m_nWarmUp = 2 * kWarmUpClicks;
+
+    // A run long enough to have a tail may end before its click does.
+    const int tail =
+        length >= kTailFrom ? tailOf(c, base, start, end, std::min(free, limit - 1 - length)) : 0;
+    const int gap = length + tail;
+    const int p = std::min(2 * gap, m_nOrder - 1);
     m_nContext = p;
-    bool rejected = false;
     if (m_bListen) {
         // Before base the ring already holds the previous stretch's removed signal, which
         // must not serve as context.
         int leftStart = start - p;
         if (leftStart < 0)
             leftStart += kRingLength;
-        rejected = ringOffset(leftStart, base) <= 0;
+        if (ringOffset(leftStart, base) <= 0)
+            return;
     }
-
-    // The interpolation of a click that will not be written is never looked at: skip it.
-    if (m_nWarmUp <= kWarmUpClicks)
-        return;
-    m_nWarmUp = 2 * kWarmUpClicks;
-    if (rejected)
-        return;
     refreshPredictors(p);
     float* work = m_pfWork.data();
     m_pRing->readBefore(work, c, p, start);
-    m_pRing->readFrom(work + p, c, p, end);
+    m_pRing->readFrom(work + p, c, p, wrapped(end + tail));
     const float contextPeak = peakOf(work, 2 * p);
     // Digital silence ahead (the newest hop) or just before the click: the stretch is in a
     // pause or at a passage's edge, where the detector also flags the passage's own fading tail
     // or rising onset. A click in the pause stands out from its context.
     const bool nextToSilence = m_pbSilent[at(c)] || !(peakOf(work, p) > 0.0f);
-    if (m_pLsar->interpolate(work, m_predictors.row(p), p, length) != LsarInterpolator::kOk)
+    if (m_pLsar->interpolate(work, m_predictors.row(p), p, gap) != LsarInterpolator::kOk)
         return;
     // The model may cancel to values far below its context; they would leave as subnormals.
-    standardLib::flushNegligible(work, length);
+    standardLib::flushNegligible(work, gap);
     float* replaced = m_pfReplaced.data();
-    m_pRing->readFrom(replaced, c, length, start);
+    m_pRing->readFrom(replaced, c, gap, start);
     // A model that overshoots both the click and its surroundings would make things worse.
-    const float repairPeak = peakOf(work, length);
-    const float replacedPeak = peakOf(replaced, length);
+    const float repairPeak = peakOf(work, gap);
+    const float replacedPeak = peakOf(replaced, gap);
     if (repairPeak > contextPeak && repairPeak > replacedPeak)
         return;
     if (nextToSilence && !(replacedPeak > kStandsOut * contextPeak))
@@ -168,14 +174,56 @@ void FftSorvane::endClick(int c, int base) {
     // which the bound would flatten.)
     const float bound = kBoundOverContext * contextPeak;
     if (repairPeak > bound && replacedPeak > kStandsOut * contextPeak)
-        for (int i = 0; i < length; ++i)
+        for (int i = 0; i < gap; ++i)
             work[i] = std::clamp(work[i], -bound, bound);
     // Samples the model predicts to within a small fraction of their context's peak
     // held no click: a false alarm on clean material leaves it as it came, bit for bit.
     float change = 0.0f;
-    for (int i = 0; i < length; ++i)
+    for (int i = 0; i < gap; ++i)
         change = std::max(change, std::fabs(work[i] - replaced[i]));
     if (change <= contextPeak * kUnchangedBelow)
         return;
-    m_pRing->writeAt(work, c, length, start);
+    m_pRing->writeAt(work, c, gap, start);
+}
+
+int FftSorvane::tailOf(int c, int base, int start, int end, int most) {
+    if (most <= 0)
+        return 0;
+    constexpr int q = kTailOrder, ref = kTailReference;
+    if (m_bListen) {
+        int from = start - ref - q;
+        if (from < 0)
+            from += kRingLength;
+        if (ringOffset(from, base) <= 0)
+            return 0;
+    }
+    refreshPredictors(q);
+    const double* a = m_predictors.row(q);
+    float* x = m_pfTailWork.data();
+    // The model's forward errors over the samples before the click: what clean signal leaves.
+    m_pRing->readBefore(x, c, ref + q, start);
+    double floor = 0.0;
+    for (int n = q; n < ref + q; ++n) {
+        double e = 0.0;
+        for (int k = 0; k <= q; ++k)
+            e += a[k] * static_cast<double>(x[n - k]);
+        floor += e * e;
+    }
+    floor *= kTailFactor * kTailFactor / ref;
+    // Its backward errors after the run, which see a left-over tail before any clean sample.
+    m_pRing->readFrom(x, c, most + q, end);
+    // One quiet sample does not end the tail: an alternating decay can cross zero error.
+    int tail = 0, patience = 2;
+    for (int j = 0; j < most; ++j) {
+        double e = 0.0;
+        for (int k = 0; k <= q; ++k)
+            e += a[k] * static_cast<double>(x[j + k]);
+        if (e * e > floor) {
+            tail = j + 1;
+            patience = 2;
+        } else if (--patience == 0) {
+            break;
+        }
+    }
+    return tail;
 }

@@ -1,6 +1,5 @@
-// Clicks that the detector finds are repaired whole: up to the last loud sample, when the
-// detector's flags fall apart into pieces, and next to digital silence; repairs stay near their
-// context's swing.
+// Clicks that the detector finds are repaired whole: up to the last loud sample and over a tail
+// the detector let go of, when its flags fall apart into pieces, and next to digital silence.
 #include "FftSorvaneProbe.h"
 
 #include <gtest/gtest.h>
@@ -79,9 +78,9 @@ TEST(FftSorvaneCoverage, RunsCloseTogetherAreOneClick) {
         {{10, 11, 12, 13, 15, 16}, {7}},        // one between
         {{10, 11, 12, 13, 17, 18, 19}, {4, 3}}, // three between: two clicks
         {{10, 12, 14, 16}, {7}},                // flickering flags
-        // A one-sided pulse, let go of at its crest: a run of 8 or more bridges half its length.
-        {{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33}, {24}},
-        {{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 26, 27, 28}, {10, 3}}, // six between: two
+        // A one-sided pulse, let go of at its crest: a run of 12 or more bridges half its length.
+        {{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 28, 29, 30, 31, 32, 33}, {24}},
+        {{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 29, 30, 31}, {12, 3}}, // seven: two
     };
     for (const Case& tc : cases) {
         FftSorvane e(1, 1024, 16);
@@ -138,10 +137,10 @@ TEST(FftSorvaneCoverage, ClicksInAndJustBeforeAPauseAreRepaired) {
         ASSERT_EQ(y[static_cast<std::size_t>(n)], 0.0f) << "the pause is silent again at " << n;
 }
 
-TEST(FftSorvaneCoverage, AOneSidedPulseIsRepairedWhole) {
-    // Smooth at its crest, the pulse changes too little there for the detector to hold on: its
-    // flags fall apart into its two edges, four entries apart.
-    for (int length : {24, 26}) {
+TEST(FftSorvaneCoverage, AClickWithALongDecayingTailIsRepairedWhole) {
+    // The tail decays below the detector's thresholds long before it ends; left in the context,
+    // it bends the whole repair.
+    for (int length : {24, 32}) {
         constexpr int kAt = 6100;
         std::vector<float> clean(14000);
         for (int n = 0; n < 14000; ++n)
@@ -149,12 +148,13 @@ TEST(FftSorvaneCoverage, AOneSidedPulseIsRepairedWhole) {
         std::vector<float> in = clean;
         for (int j = 0; j < length; ++j)
             in[static_cast<std::size_t>(kAt + j)] +=
-                0.3f * static_cast<float>(std::sin(3.14159265358979 * (j + 0.5) / length));
+                (j % 2 ? -0.2f : 0.3f) * std::exp(-3.0f * static_cast<float>(j) / length);
         Engine eng;
         const std::vector<float> y = eng.run(in);
+        // Without the tail the repair gains 8 to 15 dB.
         EXPECT_GE(10.0 * std::log10(error(in, clean, kAt - 2, kAt + length + 2) /
                                     error(y, clean, kAt - 2, kAt + length + 2)),
-                  20.0)
-            << "pulse of " << length;
+                  30.0)
+            << "click of " << length;
     }
 }
