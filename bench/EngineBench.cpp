@@ -3,59 +3,25 @@
 // Counters: ns per channel-sample, and how many times faster than real time at 48 kHz, both
 // from the processor time of the timed loop.
 #include "engine/declick/Sorvane.h"
+#include "tests/engine/EngineMaterial.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <ctime>
-#include <random>
 #include <vector>
 
 namespace {
 
-constexpr int kRate = 48000;
-constexpr int kBlock = 1024;
-constexpr int kSeconds = 2;
+using namespace engine_material;
 
-using Signal = std::vector<std::vector<float>>;
+constexpr int kBlock = 1024;
+constexpr int kSeconds = kFrames / kRate;
 
 double threadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-// Sustained partials with a slow vibrato and a little noise, different on every channel.
-Signal music(int channels) {
-    const int n = kRate * kSeconds;
-    Signal x(static_cast<std::size_t>(channels), std::vector<float>(static_cast<std::size_t>(n)));
-    std::mt19937 rng(1);
-    std::normal_distribution<float> noise(0.0f, 5e-4f);
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < n; ++i) {
-            const double t = static_cast<double>(i) / kRate;
-            double s = 0.0;
-            for (int k = 1; k <= 6; ++k)
-                s += 0.12 / k *
-                     std::sin(2.0 * 3.14159265358979 * (110.0 * (c + 2) * k) * t +
-                              0.3 * std::sin(5.0 * t) + k);
-            x[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] =
-                static_cast<float>(s) + noise(rng);
-        }
-    return x;
-}
-
-// 200 clicks per second and channel, 2 to 39 samples of random sign and magnitude 0.2..0.6.
-void addCrackle(Signal& x) {
-    std::mt19937 rng(2);
-    std::uniform_int_distribution<int> length(2, 39), gap(40, 440 - 2 * 40);
-    std::uniform_real_distribution<float> mag(0.2f, 0.6f);
-    for (auto& ch : x)
-        for (int at = gap(rng); at + 40 < static_cast<int>(ch.size()); at += 40 + gap(rng)) {
-            const int len = length(rng);
-            for (int j = 0; j < len; ++j)
-                ch[static_cast<std::size_t>(at + j)] += (rng() & 1 ? mag(rng) : -mag(rng));
-        }
 }
 
 // The inputs: music, crackly music, and music scaled into the subnormal range, which must cost

@@ -2,7 +2,12 @@
 
 #include "dsp/FftSimd.h"
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -449,6 +454,213 @@ void stockham512(Src src, Dst dst, float* ping, float* pong, const float* tw) {
     pass8<64, 64>(BlockedSrc{pong}, dst, 512, 64, tw + 14 * 8);
 }
 
+// The engine's size again with eight lanes where the processor has AVX: every value goes
+// through the same operations as on four lanes, so the results are equal bit for bit. Between
+// the passes the values are blocked by eight; the first pass reads, and the last writes, the
+// layouts of the four-lane path. Left out on Windows, where GCC does not align the stack for
+// 32-byte spills.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32) && defined(SORVANE_FFT_SSE2)
+#define SORVANE_FFT_AVX 1
+
+#define SORVANE_AVX __attribute__((target("avx")))
+#define SORVANE_AVX_INLINE __attribute__((target("avx"), always_inline)) inline
+
+namespace avx {
+
+struct C8 {
+    __m256 r, i;
+};
+
+SORVANE_AVX_INLINE __m256 add(__m256 a, __m256 b) {
+    return _mm256_add_ps(a, b);
+}
+SORVANE_AVX_INLINE __m256 sub(__m256 a, __m256 b) {
+    return _mm256_sub_ps(a, b);
+}
+SORVANE_AVX_INLINE __m256 mul(__m256 a, __m256 b) {
+    return _mm256_mul_ps(a, b);
+}
+SORVANE_AVX_INLINE C8 add(C8 a, C8 b) {
+    return {add(a.r, b.r), add(a.i, b.i)};
+}
+SORVANE_AVX_INLINE C8 sub(C8 a, C8 b) {
+    return {sub(a.r, b.r), sub(a.i, b.i)};
+}
+SORVANE_AVX_INLINE C8 mul(C8 a, C8 w) {
+    return {sub(mul(a.r, w.r), mul(a.i, w.i)), add(mul(a.r, w.i), mul(a.i, w.r))};
+}
+
+// As the four-lane dft4 and dft8.
+SORVANE_AVX_INLINE void dft4(C8& a0, C8& a1, C8& a2, C8& a3) {
+    const C8 t0 = add(a0, a2), t1 = sub(a0, a2), t2 = add(a1, a3), t3 = sub(a1, a3);
+    a0 = add(t0, t2);
+    a2 = sub(t0, t2);
+    a1 = {add(t1.r, t3.i), sub(t1.i, t3.r)};
+    a3 = {sub(t1.r, t3.i), add(t1.i, t3.r)};
+}
+
+SORVANE_AVX_INLINE void dft8(C8* a) {
+    dft4(a[0], a[2], a[4], a[6]);
+    dft4(a[1], a[3], a[5], a[7]);
+    const __m256 h = _mm256_set1_ps(0.70710677f);
+    const C8 o1 = {mul(h, add(a[3].r, a[3].i)), mul(h, sub(a[3].i, a[3].r))};
+    const __m256 hu = mul(h, sub(a[7].i, a[7].r)), ht = mul(h, add(a[7].r, a[7].i));
+    const C8 e0 = a[0], e1 = a[2], e2 = a[4], e3 = a[6], o0 = a[1], o2 = a[5];
+    a[0] = add(e0, o0);
+    a[4] = sub(e0, o0);
+    a[1] = add(e1, o1);
+    a[5] = sub(e1, o1);
+    a[2] = {add(e2.r, o2.i), sub(e2.i, o2.r)};
+    a[6] = {sub(e2.r, o2.i), add(e2.i, o2.r)};
+    a[3] = {add(e3.r, hu), sub(e3.i, ht)};
+    a[7] = {sub(e3.r, hu), add(e3.i, ht)};
+}
+
+SORVANE_AVX_INLINE void transpose8(__m256* r) {
+    __m256 t[8], u[8];
+    for (int k = 0; k < 4; ++k) {
+        t[2 * k] = _mm256_unpacklo_ps(r[2 * k], r[2 * k + 1]);
+        t[2 * k + 1] = _mm256_unpackhi_ps(r[2 * k], r[2 * k + 1]);
+    }
+    for (int k = 0; k < 2; ++k) {
+        u[4 * k] = _mm256_shuffle_ps(t[4 * k], t[4 * k + 2], 0x44);
+        u[4 * k + 1] = _mm256_shuffle_ps(t[4 * k], t[4 * k + 2], 0xEE);
+        u[4 * k + 2] = _mm256_shuffle_ps(t[4 * k + 1], t[4 * k + 3], 0x44);
+        u[4 * k + 3] = _mm256_shuffle_ps(t[4 * k + 1], t[4 * k + 3], 0xEE);
+    }
+    for (int k = 0; k < 4; ++k) {
+        r[k] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x20);
+        r[k + 4] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x31);
+    }
+}
+
+// Complex m (a multiple of 8) and the seven after it, blocked by eight.
+SORVANE_AVX_INLINE C8 get8(const float* p, int m) {
+    return {_mm256_loadu_ps(p + 2 * m), _mm256_loadu_ps(p + 2 * m + 8)};
+}
+SORVANE_AVX_INLINE void put8(float* p, int m, C8 v) {
+    _mm256_storeu_ps(p + 2 * m, v.r);
+    _mm256_storeu_ps(p + 2 * m + 8, v.i);
+}
+// The same from and to two blocks of four.
+SORVANE_AVX_INLINE C8 get4x2(const float* p, int m) {
+    const __m256 a = _mm256_loadu_ps(p + 2 * m), b = _mm256_loadu_ps(p + 2 * m + 8);
+    return {_mm256_permute2f128_ps(a, b, 0x20), _mm256_permute2f128_ps(a, b, 0x31)};
+}
+SORVANE_AVX_INLINE void put4x2(float* p, int m, C8 v) {
+    _mm256_storeu_ps(p + 2 * m, _mm256_permute2f128_ps(v.r, v.i, 0x20));
+    _mm256_storeu_ps(p + 2 * m + 8, _mm256_permute2f128_ps(v.r, v.i, 0x31));
+}
+
+// The first pass of stockham512 on eight inputs j + lane at a time. From the interleaved real
+// input the lanes come in the order 0 1 4 5 2 3 6 7; each lane's eight outputs are one block,
+// stored where its input says.
+template <bool kInterleaved>
+SORVANE_AVX void firstPass(const float* x, float* y) {
+    constexpr int kE = 64;
+    constexpr int kOrder[2][8] = {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 4, 5, 2, 3, 6, 7}};
+    for (int j = 0; j < kE; j += 8) {
+        C8 a[8];
+        for (int q = 0; q < 8; ++q) {
+            const int m = j + q * kE;
+            if constexpr (kInterleaved) {
+                const __m256 lo = _mm256_loadu_ps(x + 2 * m), hi = _mm256_loadu_ps(x + 2 * m + 8);
+                a[q] = {_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)),
+                        _mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))};
+            } else {
+                a[q] = get4x2(x, m);
+            }
+        }
+        dft8(a);
+        __m256 re[8], im[8];
+        for (int p = 0; p < 8; ++p) {
+            re[p] = a[p].r;
+            im[p] = a[p].i;
+        }
+        transpose8(re);
+        transpose8(im);
+        for (int l = 0; l < 8; ++l)
+            put8(y, 8 * (j + kOrder[kInterleaved][l]), C8{re[l], im[l]});
+    }
+}
+
+// Radix 8 on sub-transforms of length ns, eight k at a time; tw holds per run of eight k the
+// vectors Re and Im of w^(q k), q = 1..7.
+template <int kNs, int kDst>
+SORVANE_AVX void pass8(const float* x, float* y, const float* tw) {
+    constexpr int kE = 64;
+    for (int g = 0; g < kE; g += kNs) {
+        for (int k = 0; k < kNs; k += 8) {
+            const int j = g + k;
+            const float* w = tw + 14 * k;
+            C8 a[8];
+            a[0] = get8(x, j);
+            for (int q = 1; q < 8; ++q)
+                a[q] = mul(get8(x, j + q * kE),
+                           C8{_mm256_loadu_ps(w + 16 * q - 16), _mm256_loadu_ps(w + 16 * q - 8)});
+            dft8(a);
+            const int d = 8 * g + k;
+            for (int p = 0; p < 8; ++p) {
+                const int m = d + p * kNs;
+                if constexpr (kDst == 0) {
+                    put8(y, m, a[p]);
+                } else if constexpr (kDst == 1) {
+                    put4x2(y, m, a[p]);
+                } else {
+                    // Swapped parts, interleaved: x[2m] = Im, x[2m + 1] = Re.
+                    const __m256 lo = _mm256_unpacklo_ps(a[p].i, a[p].r);
+                    const __m256 hi = _mm256_unpackhi_ps(a[p].i, a[p].r);
+                    _mm256_storeu_ps(y + 2 * m, _mm256_permute2f128_ps(lo, hi, 0x20));
+                    _mm256_storeu_ps(y + 2 * m + 8, _mm256_permute2f128_ps(lo, hi, 0x31));
+                }
+            }
+        }
+    }
+}
+
+// tw: the twiddles of the two radix-8 passes, blocked by eight (14 x 8 and 14 x 64 floats).
+SORVANE_AVX void forward512(const float* in, float* result, float* other, const float* tw) {
+    firstPass<true>(in, result);
+    pass8<8, 0>(result, other, tw);
+    pass8<64, 1>(other, result, tw + 14 * 8);
+}
+
+// blocked: the split's output, blocked by four; it is overwritten on the way.
+SORVANE_AVX void inverse512(float* blocked, float* out, float* other, const float* tw) {
+    firstPass<false>(blocked, other);
+    pass8<8, 0>(other, blocked, tw);
+    pass8<64, 2>(blocked, out, tw + 14 * 8);
+}
+
+bool detectAvx() {
+    // Runs during static initialisation, before the library would do it itself.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+
+} // namespace avx
+
+const bool kUseAvx = avx::detectAvx();
+
+// As many as the four-lane passes have: they come right after them.
+constexpr std::size_t kAvxTwiddles = 14 * (8 + 64);
+
+// The pass twiddles of stockham512, blocked by eight instead of four.
+void fillAvxTwiddles(float* tw8, const float* tw4) {
+    for (const int ns : {8, 64}) {
+        for (int k = 0; k < ns; ++k)
+            for (int q = 1; q < 8; ++q) {
+                const float* w4 = tw4 + 14 * (k - k % 4) + 8 * (q - 1) + k % 4;
+                float* w8 = tw8 + 14 * (k - k % 8) + 16 * (q - 1) + k % 8;
+                w8[0] = w4[0];
+                w8[8] = w4[4];
+            }
+        tw4 += 14 * ns;
+        tw8 += 14 * ns;
+    }
+}
+#endif
+
 std::size_t passTwiddleCount(int lb) {
     const PassPlan plan = passPlan(lb);
     std::size_t n = 0, ns = static_cast<std::size_t>(plan.radix[0]);
@@ -493,6 +705,17 @@ void fillTwiddles(float* tw, int bits, const float* table) {
 // together: X[k] = E + T, X[L-k] = conj(E - T), E = (Z[k] + conj Z[L-k]) / 2,
 // T = -i W^k (Z[k] - conj Z[L-k]) / 2. Z[L-k-3..L-k] straddles two blocks; the first run's
 // lane 0 pairs bin 0 with the pad block and is overwritten afterwards.
+// Bins 0, L/2 and L, which the runs leave out or get wrong.
+void splitForwardEnds(const float* z, float* re, float* im, int L) {
+    const float zr0 = z[0], zi0 = z[4];
+    re[0] = zr0 + zi0;
+    im[0] = 0.0f;
+    re[L] = zr0 - zi0;
+    im[L] = 0.0f;
+    re[L / 2] = z[L]; // block L/8, lane 0
+    im[L / 2] = -z[L + 4];
+}
+
 void splitForward(const float* z, float* re, float* im, int L, const float* tw) {
     using namespace simd;
     const V4 mhalf = splat(-0.5f), half = splat(0.5f);
@@ -512,19 +735,23 @@ void splitForward(const float* z, float* re, float* im, int L, const float* tw) 
         storeu(re + m, reverse(sub(er, tr)));
         storeu(im + m, reverse(sub(mul(mhalf, si), u)));
     }
-    const float zr0 = z[0], zi0 = z[4];
-    re[0] = zr0 + zi0;
-    im[0] = 0.0f;
-    re[L] = zr0 - zi0;
-    im[L] = 0.0f;
-    re[L / 2] = z[L]; // block L/8, lane 0
-    im[L / 2] = -z[L + 4];
+    splitForwardEnds(z, re, im, L);
 }
 
 // The inverse of splitForward, scaled by 1/N, written with real and imaginary parts swapped
 // (the real slots get Im Y): Y[k] = P + U, Y[L-k] = conj(P - U), P = X[k] + conj X[L-k],
 // U = i conj(W^k) (X[k] - conj X[L-k]). The descending values Y[L-k-3..L-k] straddle two
 // blocks, so each block of them is completed one run later from the carry.
+// Block L/8: Y[L/2] = 2 conj X[L/2] / N, then the carry's Y[L/2+1..L/2+3]; and Y[0].
+void splitInverseEnds(const float* re, const float* im, float* y, int L, float scale,
+                      simd::V4 carryR, simd::V4 carryI) {
+    using namespace simd;
+    store(y + L, mirror(carryR, lane0(-2.0f * scale * im[L / 2])));
+    store(y + L + 4, mirror(carryI, lane0(2.0f * scale * re[L / 2])));
+    y[0] = scale * (re[0] - re[L]);
+    y[4] = scale * (re[0] + re[L]);
+}
+
 void splitInverse(const float* re, const float* im, float* y, int L, const float* tw, float scale) {
     using namespace simd;
     const V4 vs = splat(scale);
@@ -552,12 +779,85 @@ void splitInverse(const float* re, const float* im, float* y, int L, const float
         carryR = dr;
         carryI = di;
     }
-    // Block L/8: Y[L/2] = 2 conj X[L/2] / N, then the carry's Y[L/2+1..L/2+3].
-    store(y + L, mirror(carryR, lane0(-2.0f * scale * im[L / 2])));
-    store(y + L + 4, mirror(carryI, lane0(2.0f * scale * re[L / 2])));
-    y[0] = scale * (re[0] - re[L]);
-    y[4] = scale * (re[0] + re[L]);
+    splitInverseEnds(re, im, y, L, scale, carryR, carryI);
 }
+
+#ifdef SORVANE_FFT_AVX
+namespace avx {
+
+// Lanes 7..0 of v.
+SORVANE_AVX_INLINE __m256 reverse8(__m256 v) {
+    const __m256 halves = _mm256_permute2f128_ps(v, v, 0x01);
+    return _mm256_shuffle_ps(halves, halves, _MM_SHUFFLE(0, 1, 2, 3));
+}
+SORVANE_AVX_INLINE __m256 join(simd::V4 lo, simd::V4 hi) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
+}
+
+// splitForward eight bins at a time: the four-lane runs k and k + 4 side by side.
+SORVANE_AVX void splitForward(const float* z, float* re, float* im, int L, const float* tw) {
+    using simd::load;
+    using simd::mirror;
+    const __m256 mhalf = _mm256_set1_ps(-0.5f), half = _mm256_set1_ps(0.5f);
+    for (int k = 0; k < L / 2; k += 8, tw += 16) {
+        const C8 a = get4x2(z, k);
+        const float* zm = z + 2 * (L - k);
+        const __m256 br = join(mirror(load(zm - 8), load(zm)), mirror(load(zm - 16), load(zm - 8)));
+        const __m256 bi =
+            join(mirror(load(zm - 4), load(zm + 4)), mirror(load(zm - 12), load(zm - 4)));
+        const __m256 sr = add(a.r, br), si = sub(a.i, bi), dr = sub(a.r, br), di = add(a.i, bi);
+        const __m256 c = join(load(tw), load(tw + 8)), s = join(load(tw + 4), load(tw + 12));
+        const __m256 er = mul(half, sr);
+        const __m256 tr = sub(mul(c, di), mul(s, dr));
+        const __m256 u = add(mul(c, dr), mul(s, di));
+        _mm256_storeu_ps(re + k, add(er, tr));
+        _mm256_storeu_ps(im + k, sub(mul(half, si), u));
+        _mm256_storeu_ps(re + L - k - 7, reverse8(sub(er, tr)));
+        _mm256_storeu_ps(im + L - k - 7, reverse8(sub(mul(mhalf, si), u)));
+    }
+    splitForwardEnds(z, re, im, L);
+}
+
+// splitInverse eight bins at a time. Run k gives Y[L-k-7..L-k] descending: the block of
+// L-k-4 whole, lane 0 of the block of L-k (whose other lanes the previous run carried), and
+// three values carried on to the next run.
+SORVANE_AVX void splitInverse(const float* re, const float* im, float* y, int L, const float* tw,
+                              float scale) {
+    using simd::load;
+    using simd::mirror;
+    using simd::store;
+    using simd::V4;
+    const __m256 vs = _mm256_set1_ps(scale);
+    V4 carryR = simd::splat(0.0f), carryI = simd::splat(0.0f);
+    for (int k = 0; k < L / 2; k += 8, tw += 16) {
+        const int m = L - k - 7;
+        const __m256 xr = _mm256_loadu_ps(re + k), xi = _mm256_loadu_ps(im + k);
+        const __m256 mr = reverse8(_mm256_loadu_ps(re + m)), mi = reverse8(_mm256_loadu_ps(im + m));
+        const __m256 pr = mul(vs, add(xr, mr)), pi = mul(vs, sub(xi, mi));
+        const __m256 qr = sub(xr, mr), qi = add(xi, mi);
+        const __m256 c = join(load(tw), load(tw + 8)), s = join(load(tw + 4), load(tw + 12));
+        const __m256 v = add(mul(c, qi), mul(s, qr));
+        const __m256 ui = sub(mul(c, qr), mul(s, qi));
+        put4x2(y, k, C8{add(pi, ui), sub(pr, v)});
+        const __m256 dr = sub(ui, pi), di = add(pr, v);
+        const V4 drLo = _mm256_castps256_ps128(dr), drHi = _mm256_extractf128_ps(dr, 1);
+        const V4 diLo = _mm256_castps256_ps128(di), diHi = _mm256_extractf128_ps(di, 1);
+        if (k > 0) {
+            float* ym = y + 2 * (L - k);
+            store(ym, mirror(carryR, drLo));
+            store(ym + 4, mirror(carryI, diLo));
+        }
+        float* ym4 = y + 2 * (L - k - 4);
+        store(ym4, mirror(drLo, drHi));
+        store(ym4 + 4, mirror(diLo, diHi));
+        carryR = drHi;
+        carryI = diHi;
+    }
+    splitInverseEnds(re, im, y, L, scale, carryR, carryI);
+}
+
+} // namespace avx
+#endif
 
 } // namespace
 
@@ -633,8 +933,19 @@ CFft_std<T>::CFft_std(int N)
     initCosineTable(&bits, N, m_pfCosTable.get()); // N was checked by the base
     if (this->m_nBits >= kPlannedMinBits) {
         const std::size_t n = static_cast<std::size_t>(N) + passTwiddleCount(this->m_nBits - 1);
-        m_pfTwiddles = detail::allocateFloats(n);
+#ifdef SORVANE_FFT_AVX
+        // The engine's size keeps the eight-lane twiddles after the others.
+        const std::size_t extra = this->m_nBits == kEngineBits ? kAvxTwiddles : 0;
+        assert(extra == 0 || passTwiddleCount(kEngineBits - 1) == kAvxTwiddles);
+#else
+        const std::size_t extra = 0;
+#endif
+        m_pfTwiddles = detail::allocateFloats(n + extra);
         fillTwiddles(m_pfTwiddles.get(), this->m_nBits, m_pfCosTable.get());
+#ifdef SORVANE_FFT_AVX
+        if (extra > 0)
+            fillAvxTwiddles(m_pfTwiddles.get() + n, m_pfTwiddles.get() + N);
+#endif
     }
 }
 
@@ -662,9 +973,16 @@ void CFft_std<T>::forward(const T* in, T* re, T* im) {
     float *a = work, *b = work + N + kPad;
     float* result = lastPassReadsPing(lb) ? b : a;
     const float* passTwiddles = m_pfTwiddles.get() + N; // after the split tables
-    if (this->m_nBits == kEngineBits)
+    if (this->m_nBits == kEngineBits) {
+#ifdef SORVANE_FFT_AVX
+        if (kUseAvx) {
+            avx::forward512(in, a, b, passTwiddles + kAvxTwiddles);
+            avx::splitForward(a, re, im, L, m_pfTwiddles.get());
+            return;
+        }
+#endif
         stockham512(InterleavedSrc{in}, BlockedDst{result}, a, b, passTwiddles);
-    else
+    } else
         stockham(InterleavedSrc{in}, BlockedDst{result}, a, b, lb, passTwiddles);
     splitForward(result, re, im, L, m_pfTwiddles.get());
 }
@@ -686,6 +1004,15 @@ void CFft_std<T>::inverse(const T* re, const T* im, T* out) {
     }
     float *a = work, *b = work + N + kPad;
     const float* passTwiddles = m_pfTwiddles.get() + N;
+    if (this->m_nBits == kEngineBits) {
+#ifdef SORVANE_FFT_AVX
+        if (kUseAvx) {
+            avx::splitInverse(re, im, a, L, m_pfTwiddles.get() + L, static_cast<float>(1.0 / N));
+            avx::inverse512(a, out, b, passTwiddles + kAvxTwiddles);
+            return;
+        }
+#endif
+    }
     splitInverse(re, im, a, L, m_pfTwiddles.get() + L, static_cast<float>(1.0 / N));
     if (this->m_nBits == kEngineBits)
         stockham512(BlockedSrc{a}, SwappedInterleavedDst{out}, b, a, passTwiddles);

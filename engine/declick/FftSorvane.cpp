@@ -41,7 +41,8 @@ FftSorvane::FftSorvane(int channels, int N, int histogramBins)
       m_pdEnergy(at(channels)), m_ppfRows(at(channels)), m_pfDither(at(channels * m_nHop)),
       m_pfStretchBefore(at(m_nHop)), m_pfStretchAfter(at(m_nHop)),
       m_pfReplaced(at(kMaxClickLength)),
-      m_pfTailWork(at(kTailReference + kTailOrder + kMaxClickLength / 2)) {
+      m_pfTailWork(at(kTailReference + kTailOrder + kMaxClickLength / 2)),
+      m_nHopDitherState(kDitherSeed), m_dither(channels, m_nHop) {
     // Periodic Hann of the hop length, scaled by 1/hop: w[0] = 0, w[hop/2] = 1/hop.
     for (int k = 0; k < m_nHop; ++k)
         m_pfLpcWindow[at(k)] =
@@ -71,6 +72,10 @@ void FftSorvane::resetAll() {
         m_pnClickEnd[at(c)] = 0;
         m_pfLevel[at(c)] = 1e-8f;
     }
+    // The generator goes on from the draws of the samples taken, as if drawn one by one.
+    if (m_nHopPos > 0)
+        m_nDitherState =
+            HopDither::advance(m_nHopDitherState, static_cast<long long>(m_nHopPos) * m_nChannels);
     m_nHopPos = 0;
     m_predictors.clear();
     m_pdTableSource = nullptr;
@@ -108,21 +113,13 @@ int FftSorvane::process(float** io, int n) {
         // Up to the end of the current hop; the hop step comes after the ring has taken the
         // hop's last sample.
         const int chunk = std::min(n - i, hopLen - m_nHopPos);
-        // Drawn sample by sample, channel 0 first; stored per channel for the loop below.
-        float* dither = m_pfDither.data();
-        std::uint32_t state = m_nDitherState;
-        for (int j = 0; j < chunk; ++j)
-            for (int c = 0; c < ch; ++c) {
-                // xorshift32; its top 15 bits give 0..32767.
-                state ^= state << 13;
-                state ^= state >> 17;
-                state ^= state << 5;
-                const float r = static_cast<float>(static_cast<int>(state >> 17));
-                // Uniform dither of about +-5e-7 keeps the prediction analysis of digital
-                // silence and of pure tones well conditioned.
-                dither[c * hopLen + j] = (r * (1.0f / 32767.0f) - 0.5f) * 1e-6f;
-            }
-        m_nDitherState = state;
+        // Uniform dither of about +-5e-7 keeps the prediction analysis of digital silence and
+        // of pure tones well conditioned. The whole hop's is drawn as it starts.
+        if (m_nHopPos == 0) {
+            m_nHopDitherState = m_nDitherState;
+            m_dither.drawHop(m_nDitherState, m_pfDither.data());
+        }
+        const float* dither = m_pfDither.data() + m_nHopPos;
         const float* w = m_pfLpcWindow.data() + m_nHopPos;
         for (int c = 0; c < ch; ++c) {
             float* x = io[c] + i;
@@ -190,15 +187,19 @@ void FftSorvane::refreshPredictors(int order) {
     // one: short clicks, the common case, cost a fraction of the order-80 recursion.
     if (order <= m_nTableOrder)
         return;
-    // The autocorrelation runs fastest on whole blocks of eight lags.
-    const int fit = std::min(m_nOrder, (order / 8) * 8 + 7);
+    // The autocorrelation runs fastest on whole blocks of eight lags; the recursion, whose
+    // steps are one long chain of additions, goes no further than asked.
+    const int lags = std::min(m_nOrder, (order / 8) * 8 + 7);
     if (m_nTableOrder > 0 && m_predictors.getFilled() == m_nTableOrder) {
         // A longer click than the last one of this frame: take the fit on from where it was.
-        autocorrelateLags(m_pdTableSource, m_nHop, m_pdAutocorr.data(), m_nTableOrder + 1, fit);
-        levinsonExtend(m_pdAutocorr.data(), m_predictors, fit);
+        if (lags > m_nLagsReady)
+            autocorrelateLags(m_pdTableSource, m_nHop, m_pdAutocorr.data(), m_nLagsReady + 1, lags);
+        levinsonExtend(m_pdAutocorr.data(), m_predictors, order);
+        m_nLagsReady = std::max(m_nLagsReady, lags);
     } else {
-        autocorrelate(m_pdTableSource, m_nHop, m_pdAutocorr.data(), fit);
-        levinsonDurbin(m_pdAutocorr.data(), m_predictors, fit);
+        autocorrelate(m_pdTableSource, m_nHop, m_pdAutocorr.data(), lags);
+        levinsonDurbin(m_pdAutocorr.data(), m_predictors, order);
+        m_nLagsReady = lags;
     }
-    m_nTableOrder = fit;
+    m_nTableOrder = order;
 }

@@ -7,6 +7,7 @@
 #include "engine/declick/ClickLengthHistogram.h"
 #include "engine/declick/DelayRing.h"
 #include "engine/declick/EngineConstants.h"
+#include "engine/declick/HopDither.h"
 #include "engine/declick/Lsar.h"
 #include "engine/declick/MetaSorvane.h"
 
@@ -116,6 +117,8 @@ private:
     // Between hop steps the source is a copy in m_pdPendingFrame, as the frames get refilled.
     const double* m_pdTableSource;
     int m_nTableOrder;
+    // The autocorrelation's lags 0..m_nLagsReady are current for the table's source.
+    int m_nLagsReady = 0;
     std::vector<double> m_pdPendingFrame;
     std::vector<float> m_pfLpcWindow;
     std::unique_ptr<DelayRing> m_pRing;
@@ -149,4 +152,7 @@ private:
     std::vector<float> m_pfStretchAfter;
     std::vector<float> m_pfReplaced;
     std::vector<float> m_pfTailWork;
+    // The generator's state when the current hop's dither was drawn, and the drawing.
+    std::uint32_t m_nHopDitherState;
+    HopDither m_dither;
 };

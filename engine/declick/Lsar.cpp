@@ -50,31 +50,62 @@ void correlateBlock(const double* x, int d0, int common, double* acc) {
 // Sixteen lags at a time: the additions of one j are a single step of latency for all of
 // them, so more lags per pass mean more work per step.
 void correlateWide(const double* x, int d0, int common, double* acc) {
+#if defined(__SSE2__) || defined(_M_X64)
+    const double* shifted = x + d0;
+    __m128d a[8];
+    for (auto& v : a)
+        v = _mm_setzero_pd();
+    for (int j = 0; j < common; ++j) {
+        const __m128d xj = _mm_set1_pd(x[j]);
+        const double* y = shifted + j;
+        for (int k = 0; k < 8; ++k)
+            a[k] = _mm_add_pd(a[k], _mm_mul_pd(_mm_loadu_pd(y + 2 * k), xj));
+    }
+    for (int k = 0; k < 8; ++k)
+        _mm_storeu_pd(acc + 2 * k, a[k]);
+#else
     correlateBlock(x, d0, common, acc);
     correlateBlock(x, d0 + kLagBlock, common, acc + kLagBlock);
+#endif
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #define SORVANE_AVX2_DISPATCH 1
 
-// The same sums, four lags to a register. Built for AVX2 without FMA, so the compiler cannot
-// fuse the multiply into the add and round differently.
-__attribute__((target("avx2"))) void correlateWideAvx2(const double* x, int d0, int common,
-                                                       double* acc) {
+// Lags d0..d0+4R-1, four to a register and R registers side by side. Built for AVX2 without
+// FMA, so the compiler cannot fuse a multiply into an add and round differently. The terms
+// that only some of the lags have, at the end of each sum, go in the same registers with the
+// other lanes masked: every lag adds its terms in increasing j from 0, as the plain loop does.
+template <int R>
+__attribute__((target("avx2"))) void correlateLagsAvx2(const double* x, int n, int d0, double* r) {
+    constexpr int kLags = 4 * R;
+    const int common = std::max(n - d0 - (kLags - 1), 0);
     const double* shifted = x + d0;
-    __m256d a0 = _mm256_setzero_pd(), a1 = a0, a2 = a0, a3 = a0;
+    __m256d a[R];
+    for (auto& v : a)
+        v = _mm256_setzero_pd();
     for (int j = 0; j < common; ++j) {
         const __m256d xj = _mm256_set1_pd(x[j]);
         const double* y = shifted + j;
-        a0 = _mm256_add_pd(a0, _mm256_mul_pd(_mm256_loadu_pd(y), xj));
-        a1 = _mm256_add_pd(a1, _mm256_mul_pd(_mm256_loadu_pd(y + 4), xj));
-        a2 = _mm256_add_pd(a2, _mm256_mul_pd(_mm256_loadu_pd(y + 8), xj));
-        a3 = _mm256_add_pd(a3, _mm256_mul_pd(_mm256_loadu_pd(y + 12), xj));
+        for (int q = 0; q < R; ++q)
+            a[q] = _mm256_add_pd(a[q], _mm256_mul_pd(_mm256_loadu_pd(y + 4 * q), xj));
     }
-    _mm256_storeu_pd(acc, a0);
-    _mm256_storeu_pd(acc + 4, a1);
-    _mm256_storeu_pd(acc + 8, a2);
-    _mm256_storeu_pd(acc + 12, a3);
+    const __m256i lane = _mm256_set_epi64x(3, 2, 1, 0);
+    for (int j = common; j < n - d0; ++j) {
+        // Lag d0 + k still has a term at j while k < live; the masked loads read nothing past x.
+        const int live = n - d0 - j;
+        const __m256d xj = _mm256_set1_pd(x[j]);
+        const double* y = shifted + j;
+        for (int q = 0; q < R; ++q) {
+            if (4 * q < live) {
+                const __m256i mask = _mm256_cmpgt_epi64(_mm256_set1_epi64x(live - 4 * q), lane);
+                const __m256d term = _mm256_mul_pd(_mm256_maskload_pd(y + 4 * q, mask), xj);
+                a[q] = _mm256_blendv_pd(a[q], _mm256_add_pd(a[q], term), _mm256_castsi256_pd(mask));
+            }
+        }
+    }
+    for (int q = 0; q < R; ++q)
+        _mm256_storeu_pd(r + d0 + 4 * q, a[q]);
 }
 
 bool detectAvx2() {
@@ -85,16 +116,6 @@ bool detectAvx2() {
 
 const bool kUseAvx2 = detectAvx2();
 #endif
-
-void correlateWideBest(const double* x, int d0, int common, double* acc) {
-#ifdef SORVANE_AVX2_DISPATCH
-    if (kUseAvx2) {
-        correlateWideAvx2(x, d0, common, acc);
-        return;
-    }
-#endif
-    correlateWide(x, d0, common, acc);
-}
 
 // Lags d0..d0+B-1: the terms that all of them share from the block, then each lag's
 // remaining terms in order.
@@ -109,6 +130,117 @@ void correlateLags(const double* x, int n, int d0, double* r, Block block) {
             s += x[d0 + k + j] * x[j];
         r[d0 + k] = s;
     }
+}
+
+// R running sums, each lane one chain: s[k] += x[k] b for one b after another.
+template <int R>
+struct LaneSums {
+#if defined(__SSE2__) || defined(_M_X64)
+    static constexpr bool kVector = R % 2 == 0;
+#else
+    static constexpr bool kVector = false;
+#endif
+    double* s;
+    explicit LaneSums(double* sums) : s(sums) {
+        load();
+    }
+#if defined(__SSE2__) || defined(_M_X64)
+    // Held in registers between the steps rather than in s.
+    __m128d v[kVector ? R / 2 : 1] = {};
+    void load() {
+        if constexpr (kVector)
+            for (int q = 0; q < R / 2; ++q)
+                v[q] = _mm_loadu_pd(s + 2 * q);
+    }
+    void store() {
+        if constexpr (kVector)
+            for (int q = 0; q < R / 2; ++q)
+                _mm_storeu_pd(s + 2 * q, v[q]);
+    }
+    void add(const double* x, double b) {
+        if constexpr (kVector) {
+            const __m128d vb = _mm_set1_pd(b);
+            for (int q = 0; q < R / 2; ++q)
+                v[q] = _mm_add_pd(v[q], _mm_mul_pd(_mm_loadu_pd(x + 2 * q), vb));
+        } else {
+            for (int k = 0; k < R; ++k)
+                s[k] += x[k] * b;
+        }
+    }
+#else
+    void load() {}
+    void store() {}
+    void add(const double* x, double b) {
+        for (int k = 0; k < R; ++k)
+            s[k] += x[k] * b;
+    }
+#endif
+};
+
+#ifdef SORVANE_AVX2_DISPATCH
+// The terms of rhsRows that all R rows take, four rows to a register.
+template <int R>
+__attribute__((target("avx2"))) void sharedTermsAvx2(double* s, const double* c, const double* cr,
+                                                     const float* before, const float* after, int p,
+                                                     int m, int i, int sharedEnd) {
+    __m256d v[R / 4];
+    for (int q = 0; q < R / 4; ++q)
+        v[q] = _mm256_loadu_pd(s + 4 * q);
+    for (int t = i - p + R - 1; t < 0; ++t) {
+        const __m256d b = _mm256_set1_pd(static_cast<double>(before[p + t]));
+        for (int q = 0; q < R / 4; ++q)
+            v[q] = _mm256_add_pd(v[q], _mm256_mul_pd(_mm256_loadu_pd(c + i - t + 4 * q), b));
+    }
+    for (int t = m; t < sharedEnd; ++t) {
+        const __m256d b = _mm256_set1_pd(static_cast<double>(after[t - m]));
+        for (int q = 0; q < R / 4; ++q)
+            v[q] = _mm256_add_pd(v[q], _mm256_mul_pd(_mm256_loadu_pd(cr + p - t + i + 4 * q), b));
+    }
+    for (int q = 0; q < R / 4; ++q)
+        _mm256_storeu_pd(s + 4 * q, v[q]);
+}
+#endif
+
+// Rows i..i+R-1 of the interpolator's right-hand side, each summed in increasing t: first
+// c[i+k-t] before[p+t] over the context before the gap (t >= i+k-p), then c[t-i-k] after[t-m]
+// over the context after it (t <= i+k+p). The rows share the middle of both ranges, which goes
+// R rows at a time; the few terms at the ends that only some rows take go one by one. cr holds
+// c reversed, cr[j] = c[p - j], so that the rows' coefficients after the gap are contiguous too.
+template <int R>
+void rhsRows(const double* c, const double* cr, const float* before, const float* after, int p,
+             int m, int i, double* rhs) {
+    double s[R] = {};
+    const int t0 = i - p;
+    const int partial = std::min(t0 + R - 1, 0);
+    for (int t = t0; t < partial; ++t)
+        for (int k = 0; k < R; ++k)
+            if (t >= t0 + k)
+                s[k] += c[i + k - t] * static_cast<double>(before[p + t]);
+    const int lastAfter = std::min(m + p, i + R + p);
+    const int sharedEnd = std::min(lastAfter, i + p + 1);
+    bool shared = false;
+#ifdef SORVANE_AVX2_DISPATCH
+    if constexpr (R % 4 == 0) {
+        if (kUseAvx2) {
+            sharedTermsAvx2<R>(s, c, cr, before, after, p, m, i, sharedEnd);
+            shared = true;
+        }
+    }
+#endif
+    if (!shared) {
+        LaneSums<R> sums(s);
+        for (int t = t0 + R - 1; t < 0; ++t)
+            sums.add(c + i - t, static_cast<double>(before[p + t]));
+        for (int t = m; t < sharedEnd; ++t)
+            sums.add(cr + p - t + i, static_cast<double>(after[t - m]));
+        sums.store();
+    }
+    for (int t = std::max(m, sharedEnd); t < lastAfter; ++t)
+        for (int k = 0; k < R; ++k)
+            if (t <= i + k + p)
+                s[k] += c[t - i - k] * static_cast<double>(after[t - m]);
+    for (int k = 0; k < R; ++k)
+        rhs[i + k] = -s[k];
 }
 
 // A pivot is usable when finite and not below 1e-10 in magnitude; written so that NaN fails.
@@ -136,8 +268,26 @@ void autocorrelateLags(const double* x, int n, double* r, int fromLag, int maxLa
     assert(maxLag < n && 0 <= fromLag);
     const int lags = maxLag + 1;
     int d = fromLag;
+#ifdef SORVANE_AVX2_DISPATCH
+    if (kUseAvx2) {
+        for (; d + 32 <= lags; d += 32)
+            correlateLagsAvx2<8>(x, n, d, r);
+        if (d + 16 <= lags) {
+            correlateLagsAvx2<4>(x, n, d, r);
+            d += 16;
+        }
+        if (d + 8 <= lags) {
+            correlateLagsAvx2<2>(x, n, d, r);
+            d += 8;
+        }
+        if (d + 4 <= lags) {
+            correlateLagsAvx2<1>(x, n, d, r);
+            d += 4;
+        }
+    }
+#endif
     for (; d + kWideBlock <= lags; d += kWideBlock)
-        correlateLags<kWideBlock>(x, n, d, r, correlateWideBest);
+        correlateLags<kWideBlock>(x, n, d, r, correlateWide);
     for (; d + kLagBlock <= lags; d += kLagBlock)
         correlateLags<kLagBlock>(x, n, d, r, correlateBlock);
     for (; d < lags; ++d) {
@@ -244,6 +394,7 @@ LsarInterpolator::LsarInterpolator(int maxOrder, int maxGap)
     if (maxOrder < 1 || maxGap < 2)
         throw std::invalid_argument("interpolator needs an order of 1 and a gap of 2 at least");
     m_pdFilterCorr = zeroed(maxOrder + 1);
+    m_pdFilterCorrReversed = zeroed(maxOrder + 1);
     m_pdRhs = zeroed(maxGap);
     m_pdSolution = zeroed(maxGap);
     m_pdColumn = zeroed(maxGap);
@@ -254,6 +405,7 @@ LsarInterpolator::~LsarInterpolator() = default;
 
 void LsarInterpolator::clear() {
     std::fill_n(m_pdFilterCorr.get(), m_nMaxOrder + 1, 0.0);
+    std::fill_n(m_pdFilterCorrReversed.get(), m_nMaxOrder + 1, 0.0);
     std::fill_n(m_pdRhs.get(), m_nMaxGap, 0.0);
     std::fill_n(m_pdSolution.get(), m_nMaxGap, 0.0);
     std::fill_n(m_pdColumn.get(), m_nMaxGap, 0.0);
@@ -267,38 +419,8 @@ int LsarInterpolator::interpolate(float* work, const double* a, int p, int m) {
     double* c = m_pdFilterCorr.get();
     autocorrelate(a, p + 1, c, p);
 
-    // Gap samples sit at times 0..m-1, the context before at -p..-1 (work[0..p)) and after at
-    // m..m+p-1 (work[p..2p)); only context within distance p of a gap sample contributes.
-    const float* before = work;
-    const float* after = work + p;
     double* rhs = m_pdRhs.get();
-    // Four gap samples at a time: their sums are independent chains that overlap, while each
-    // still adds its terms in the order of the single-sample loop below.
-    constexpr int kRows = 4;
-    int i = 0;
-    for (; i + kRows <= m; i += kRows) {
-        double s[kRows] = {};
-        for (int t = i - p; t < 0; ++t)
-            for (int k = 0; k < kRows; ++k)
-                if (t >= i + k - p)
-                    s[k] += c[i + k - t] * static_cast<double>(before[p + t]);
-        const int lastAfter = std::min(m + p, i + kRows + p);
-        for (int t = m; t < lastAfter; ++t)
-            for (int k = 0; k < kRows; ++k)
-                if (t <= i + k + p)
-                    s[k] += c[t - i - k] * static_cast<double>(after[t - m]);
-        for (int k = 0; k < kRows; ++k)
-            rhs[i + k] = -s[k];
-    }
-    for (; i < m; ++i) {
-        double s = 0.0;
-        for (int t = i - p; t < 0; ++t)
-            s += c[i - t] * static_cast<double>(before[p + t]);
-        const int lastAfter = std::min(m + p, i + p + 1);
-        for (int t = m; t < lastAfter; ++t)
-            s += c[t - i] * static_cast<double>(after[t - m]);
-        rhs[i] = -s;
-    }
+    rightHandSide(c, work, p, m, rhs, m_pdFilterCorrReversed.get());
 
     double* column = m_pdColumn.get();
     const int inBand = std::min(m, p + 1);
@@ -317,6 +439,31 @@ int LsarInterpolator::interpolate(float* work, const double* a, int p, int m) {
     return status;
 }
 
+void LsarInterpolator::rightHandSide(const double* c, const float* work, int p, int m, double* rhs,
+                                     double* scratch) {
+    // Gap samples sit at times 0..m-1, the context before at -p..-1 (work[0..p)) and after at
+    // m..m+p-1 (work[p..2p)); only context within distance p of a gap sample contributes.
+    const float* before = work;
+    const float* after = work + p;
+    double* cr = scratch;
+    for (int j = 0; j <= p; ++j)
+        cr[j] = c[p - j];
+    // Eight gap samples at a time: their sums are independent chains side by side.
+    int i = 0;
+    for (; i + 8 <= m; i += 8)
+        rhsRows<8>(c, cr, before, after, p, m, i, rhs);
+    if (i + 4 <= m) {
+        rhsRows<4>(c, cr, before, after, p, m, i, rhs);
+        i += 4;
+    }
+    if (i + 2 <= m) {
+        rhsRows<2>(c, cr, before, after, p, m, i, rhs);
+        i += 2;
+    }
+    if (i < m)
+        rhsRows<1>(c, cr, before, after, p, m, i, rhs);
+}
+
 int LsarInterpolator::solveToeplitz(const double* T, const double* y, int n, double* x, double* g) {
     if (n <= 1)
         return kTooSmall;
@@ -330,12 +477,14 @@ int LsarInterpolator::solveToeplitz(const double* T, const double* y, int n, dou
     x[0] = q * y[0];
     double b = 1.0;
     for (int i = 0; i < n - 1; ++i) {
+        // Two chains of additions, side by side in one loop; each keeps its order.
         double sg = 0.0;
-        for (int j = 1; j <= i; ++j)
-            sg += T[j] * g[i - j];
         double sx = 0.0;
-        for (int j = 0; j <= i; ++j)
+        sx += T[i + 1] * x[0];
+        for (int j = 1; j <= i; ++j) {
+            sg += T[j] * g[i - j];
             sx += T[i + 1 - j] * x[j];
+        }
         const double c = q * (T[i + 1] - sg);
         const double d = q * (y[i + 1] - sx);
         const double k = c / b;

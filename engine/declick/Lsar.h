@@ -66,6 +66,12 @@ public:
     // solution has a value that is not finite.
     int interpolate(float* work, const double* a, int p, int m);
 
+    // The right-hand side of the normal equations for a gap of m samples with p samples of
+    // context on each side (work as for interpolate), from the filter's autocorrelation
+    // c[0..p]: rhs[i] = -(sum of c[|i - t|] x[t] over the context t within p of i), added in
+    // increasing t. scratch: p + 1 values.
+    static void rightHandSide(const double* c, const float* work, int p, int m, double* rhs,
+                              double* scratch);
     // Solves T x = y for the n x n symmetric Toeplitz matrix T[|i - j|]; g is scratch of n.
     // kTooSmall for n <= 1, kSingular for a pivot not finite or below 1e-10 in magnitude.
     static int solveToeplitz(const double* T, const double* y, int n, double* x, double* g);
@@ -73,9 +79,10 @@ public:
 private:
     int m_nMaxOrder;
     int m_nMaxGap;
-    std::unique_ptr<double[]> m_pdFilterCorr; // [maxOrder + 1]
-    std::unique_ptr<double[]> m_pdRhs;        // [maxGap]
-    std::unique_ptr<double[]> m_pdSolution;   // [maxGap]
-    std::unique_ptr<double[]> m_pdColumn;     // [maxGap]
-    std::unique_ptr<double[]> m_pdScratch;    // [maxGap]
+    std::unique_ptr<double[]> m_pdFilterCorr;         // [maxOrder + 1]
+    std::unique_ptr<double[]> m_pdFilterCorrReversed; // [maxOrder + 1]
+    std::unique_ptr<double[]> m_pdRhs;                // [maxGap]
+    std::unique_ptr<double[]> m_pdSolution;           // [maxGap]
+    std::unique_ptr<double[]> m_pdColumn;             // [maxGap]
+    std::unique_ptr<double[]> m_pdScratch;            // [maxGap]
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -149,18 +151,21 @@ TEST(Autocorrelate, SmallCaseAndPlainLoopBitForBit) {
 
     // Lag blocks and their tails must keep each lag's sum in increasing j: compare exactly with
     // the plain loop, also where a block of lags is longer than what is left of x.
+    // A later first lag (autocorrelateLags) must give those lags as a call from lag 0 does.
     struct Case {
-        int n, maxLag;
+        int n, maxLag, fromLag = 0;
     };
-    const Case cases[] = {{256, 80}, {81, 80}, {17, 16}, {20, 19}, {5, 4}, {300, 3}, {40, 33}};
+    const Case cases[] = {{256, 80},    {81, 80},      {17, 16},     {20, 19},    {5, 4},
+                          {300, 3},     {40, 33},      {64, 63},     {129, 80},   {37, 36},
+                          {256, 80, 8}, {256, 47, 24}, {81, 80, 40}, {90, 71, 5}, {33, 32, 31}};
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> u(-1, 1);
     for (const Case& c : cases) {
         std::vector<double> x(at(c.n)), r(at(c.maxLag + 1));
         for (double& v : x)
             v = u(rng);
-        autocorrelate(x.data(), c.n, r.data(), c.maxLag);
-        for (int d = 0; d <= c.maxLag; ++d) {
+        autocorrelateLags(x.data(), c.n, r.data(), c.fromLag, c.maxLag);
+        for (int d = c.fromLag; d <= c.maxLag; ++d) {
             double s = 0.0;
             for (int j = 0; j + d < c.n; ++j)
                 s += x[at(d + j)] * x[at(j)];
@@ -332,6 +337,92 @@ TEST(LsarInterpolator, MatchesADenseLeastSquaresSolve) {
             const LD best = predictionEnergy(context, ref, a, c.p, c.m);
             EXPECT_LE(predictionEnergy(context, gap, a, c.p, c.m), best * (1 + 1e-6L));
         }
+    }
+}
+
+namespace {
+
+// The interpolator's stages as plain loops, each sum added in its natural order: the reference
+// that the blocked and vectorised code must equal bit for bit. Compared in doubles, as the
+// float result would hide most differences of order.
+std::vector<double> plainRightHandSide(const std::vector<double>& c, const std::vector<float>& work,
+                                       int p, int m) {
+    std::vector<double> rhs(at(m));
+    for (int i = 0; i < m; ++i) {
+        double s = 0.0;
+        for (int t = i - p; t < 0; ++t)
+            s += c[at(i - t)] * static_cast<double>(work[at(p + t)]);
+        for (int t = m; t < std::min(m + p, i + p + 1); ++t)
+            s += c[at(t - i)] * static_cast<double>(work[at(p + t - m)]);
+        rhs[at(i)] = -s;
+    }
+    return rhs;
+}
+
+std::vector<double> plainToeplitzSolve(const std::vector<double>& T, const std::vector<double>& y) {
+    const int n = static_cast<int>(y.size());
+    std::vector<double> x(at(n), 0.0), g(at(n), 0.0);
+    const double q = 1.0 / T[0];
+    x[0] = q * y[0];
+    double b = 1.0;
+    for (int i = 0; i < n - 1; ++i) {
+        double sg = 0.0;
+        for (int j = 1; j <= i; ++j)
+            sg += T[at(j)] * g[at(i - j)];
+        double sx = 0.0;
+        for (int j = 0; j <= i; ++j)
+            sx += T[at(i + 1 - j)] * x[at(j)];
+        const double cc = q * (T[at(i + 1)] - sg);
+        const double d = q * (y[at(i + 1)] - sx);
+        const double k = cc / b;
+        const std::vector<double> old = g;
+        for (int j = 0; j < i; ++j)
+            g[at(j)] = old[at(j)] - k * old[at(i - 1 - j)];
+        g[at(i)] = k;
+        b = b - cc * k;
+        const double xi = d / b;
+        x[at(i + 1)] = xi;
+        for (int j = 0; j <= i; ++j)
+            x[at(j)] -= xi * g[at(i - j)];
+    }
+    return x;
+}
+
+void expectBitEqual(const double* got, const std::vector<double>& want, const char* what) {
+    for (std::size_t i = 0; i < want.size(); ++i)
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(got[i]), std::bit_cast<std::uint64_t>(want[i]))
+            << what << " " << i;
+}
+
+} // namespace
+
+TEST(LsarInterpolator, StagesEqualThePlainLoopsBitForBit) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-1, 1);
+    // Every gap the repair makes (p = 2m), and gaps longer or much shorter than the context.
+    std::vector<std::pair<int, int>> cases;
+    for (int m = 2; m <= 39; ++m)
+        cases.emplace_back(m, 2 * m);
+    for (const auto& mp : {std::pair{2, 1}, {9, 3}, {39, 1}, {40, 80}, {81, 81}, {17, 80}})
+        cases.push_back(mp);
+    for (const auto& [m, p] : cases) {
+        SCOPED_TRACE(testing::Message() << "m " << m << " p " << p);
+        const std::vector<double> a = stableFilter(p, 0.7, rng);
+        std::vector<double> c(at(p + 1)), scratch(at(p + 1));
+        autocorrelate(a.data(), p + 1, c.data(), p);
+        std::vector<float> work(at(std::max(2 * p, m)));
+        for (float& v : work)
+            v = u(rng);
+        std::vector<double> rhs(at(m));
+        LsarInterpolator::rightHandSide(c.data(), work.data(), p, m, rhs.data(), scratch.data());
+        const std::vector<double> want = plainRightHandSide(c, work, p, m);
+        expectBitEqual(rhs.data(), want, "rhs");
+
+        std::vector<double> T(at(m), 0.0), x(at(m)), g(at(m));
+        std::copy_n(c.begin(), std::min(m, p + 1), T.begin());
+        ASSERT_EQ(LsarInterpolator::solveToeplitz(T.data(), want.data(), m, x.data(), g.data()),
+                  LsarInterpolator::kOk);
+        expectBitEqual(x.data(), plainToeplitzSolve(T, want), "solution");
     }
 }
 
