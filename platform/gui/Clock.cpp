@@ -1,7 +1,8 @@
 #include "platform/gui/Clock.h"
 
+#include "platform/gui/ClockNative.h"
+
 #include <atomic>
-#include <chrono>
 
 namespace gui {
 namespace {
@@ -15,10 +16,7 @@ uint32_t getTicks() {
     const int64_t fixed = testTicks.load(std::memory_order_relaxed);
     if (fixed >= 0)
         return static_cast<uint32_t>(fixed);
-    using namespace std::chrono;
-    static const steady_clock::time_point start = steady_clock::now();
-    const auto elapsed = duration_cast<milliseconds>(steady_clock::now() - start).count();
-    return static_cast<uint32_t>(static_cast<uint64_t>(elapsed));
+    return detail::processTicks();
 }
 
 void setTestClock(std::optional<uint32_t> ticks) {

@@ -6,8 +6,10 @@
 
 namespace gui {
 
-// Monotonic milliseconds since the first call, or the test clock while one is set. Wraps after
-// about 49 days; compare readings as unsigned differences.
+// Milliseconds since the process started: the C runtime's clock() on Windows; on Linux, whose
+// clock() counts processor time, a monotonic clock counted from when the module or program was
+// loaded. The test clock instead while one is set. Wraps after about 49 days; compare readings
+// as unsigned differences.
 uint32_t getTicks();
 
 // Every later getTicks() answers this value until the clock is set again; nullopt restores the

@@ -145,30 +145,30 @@ for kind in "" "--program"; do
 done
 
 # --- With a display --------------------------------------------------------------------------
-# Message boxes would block here; the window tests route them to a recording sink.
+# Message boxes would block here: the window tests record them as failures, and one from the
+# editor would end in the timeout.
 gui_tests=$dir/tests/platform/gui/win32
-if [ -x "$gui_tests/gui_win32_wine_tests.exe" ]; then
-    echo "windows/test: windows and the editor under Xvfb"
-    stop_wine
-    background=$dir/resources/background.png
-    width=$(od -An -tu1 -j16 -N4 "$background" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
-    height=$(od -An -tu1 -j20 -N4 "$background" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-        set -e
-        timeout 120 "$0" "$1/gui_win32_wine_tests.exe"
-        timeout 120 "$0" "$2" editor "$3" --seconds 2 --png "$4/editor.png"
-        timeout 60 "$0" "$1/gui_win32_png_check.exe" "$4/editor.png" "$5" "$6"
-        "$7" -w' "$wine" "$gui_tests" "$winhost" "$dll" "$out" "$width" "$height" "$winserver" |
-        tr -d '\r' || fail "the window tests or the editor failed under Xvfb"
-fi
+[ -x "$gui_tests/gui_win32_wine_tests.exe" ] ||
+    fail "$gui_tests/gui_win32_wine_tests.exe is missing (the window tests need SORVANE_TESTS=ON)"
+echo "windows/test: windows and the editor under Xvfb"
+stop_wine
+background=$dir/resources/background.png
+width=$(od -An -tu1 -j16 -N4 "$background" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
+height=$(od -An -tu1 -j20 -N4 "$background" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
+# shellcheck disable=SC2016 # the inner shell expands its arguments
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    set -e
+    timeout 120 "$0" "$1/gui_win32_wine_tests.exe"
+    timeout 120 "$0" "$2" editor "$3" --seconds 2 --png "$4/editor.png"
+    timeout 60 "$0" "$1/gui_win32_png_check.exe" "$4/editor.png" "$5" "$6"
+    "$7" -w' "$wine" "$gui_tests" "$winhost" "$dll" "$out" "$width" "$height" "$winserver" |
+    tr -d '\r' || fail "the window tests or the editor failed under Xvfb"
 
 # --- The Windows editor against the Linux one (win-gui) --------------------------------------
 # Both draw with the same toolkit: only the native buttons, which the system paints, may differ.
-if [ -f "$out/editor.png" ]; then
-    echo "windows/test: the editor against the Linux module's"
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$linhost" editor "$linmod" --seconds 2 \
-        --png "$out/editor-linux.png" >/dev/null || fail "the Linux editor did not open under Xvfb"
-    run_win "$gui_tests/gui_win32_png_check.exe" "$out/editor.png" "$width" "$height" \
-        "$out/editor-linux.png" 90 || fail "the Windows editor does not show what the Linux one does"
-fi
+echo "windows/test: the editor against the Linux module's"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$linhost" editor "$linmod" --seconds 2 \
+    --png "$out/editor-linux.png" >/dev/null || fail "the Linux editor did not open under Xvfb"
+run_win "$gui_tests/gui_win32_png_check.exe" "$out/editor.png" "$width" "$height" \
+    "$out/editor-linux.png" 90 || fail "the Windows editor does not show what the Linux one does"
 echo "windows/test: passed"

@@ -1,14 +1,18 @@
 // The Win32 backends: resources found by FindResourceW in the running module, the ANSI code page
-// conversions (run with Windows-1252 as the ANSI code page) and the message box's default.
+// conversions (run with Windows-1252 as the ANSI code page), the message box's default and the
+// toolkit's clock.
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxNative.h"
 #include "platform/TextCodec.h"
+#include "platform/gui/Clock.h"
 #include "platform/resources/ModuleInstance.h"
 #include "platform/resources/ResourceTable.h"
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -123,12 +127,32 @@ void messageBox() {
     CHECK(platform::setMessageBoxBackend(nullptr) == recordBox);
 }
 
+int64_t runtimeMs() {
+    return static_cast<int64_t>(std::clock()) * 1000 / CLOCKS_PER_SEC;
+}
+
+void clockTicks() {
+    // The clock counts from the process's start, as the runtime's does, not from its first
+    // reading, which would give about 0 here.
+    Sleep(30);
+    const int64_t before = runtimeMs();
+    const int64_t first = gui::getTicks();
+    const int64_t after = runtimeMs();
+    CHECK(before >= 30);
+    CHECK(first >= before - 2 && first <= after + 2);
+    // Wall time: a sleep, which uses no processor time, advances it.
+    Sleep(60);
+    const uint32_t elapsed = gui::getTicks() - static_cast<uint32_t>(first);
+    CHECK(elapsed >= 55 && elapsed < 2000);
+}
+
 } // namespace
 
 int main() {
     resources();
     codePage();
     messageBox();
+    clockTicks();
     std::printf("%s: %d failure(s)\n", g_failures ? "FAILED" : "passed", g_failures);
     return g_failures ? 1 : 0;
 }

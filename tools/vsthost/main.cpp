@@ -15,12 +15,13 @@ namespace {
 void usage() {
     std::fprintf(
         stderr,
-        "usage: sorvane-host info <module.so> [--rate HZ] [--block N] [--param I=V]...\n"
-        "       sorvane-host process <module.so> <in.wav> <out.wav> [--block N]\n"
+        "usage: sorvane-host info <module> [--rate HZ] [--block N] [--param I=V]...\n"
+        "       sorvane-host process <module> <in.wav> <out.wav> [--block N]\n"
         "                    [--param I=V]... [--compensate] [--progress]\n"
-        "       sorvane-host editor <module.so> [--seconds S] [--png FILE] [--input FILE]\n"
-        "       sorvane-host chunk <module.so> [--load FILE] [--param I=V]... [--save FILE]\n"
+        "       sorvane-host editor <module> [--seconds S] [--png FILE] [--input FILE]\n"
+        "       sorvane-host chunk <module> [--load FILE] [--param I=V]... [--save FILE]\n"
         "                    [--program]\n"
+        "  <module>      the VST 2.4 module's file (.so on Linux, .dll on Windows)\n"
         "  --param I=V   sets parameter I to the normalised value V (0..1) first\n"
         "  --compensate  drops the reported initial delay and flushes the tail, so the\n"
         "                output has the input's length and lines up with it\n"

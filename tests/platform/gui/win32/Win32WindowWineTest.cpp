@@ -3,6 +3,7 @@
 // system would deliver it, and a "BUTTON" check box clicked through to its control. Plain checks,
 // since there is no test framework for this target; the exit status tells the result.
 #include "editor/controls/VstWButton.h"
+#include "platform/MessageBox.h"
 #include "platform/gui/Command.h"
 #include "platform/gui/DrawContext.h"
 #include "platform/gui/Frame.h"
@@ -487,9 +488,17 @@ void parentDestroyedBeforeTheFrame() {
     CHECK(!frameClassRegistered());
 }
 
+// With a display a real box would wait for a click; here one is written down and fails the check
+// that raised it.
+void recordBox(const char* caption, const char* text) {
+    ++g_failed;
+    std::printf("FAILED: a message box \"%s\": %s\n", caption, text);
+}
+
 } // namespace
 
 int main() {
+    platform::setMessageBoxBackend(recordBox);
     // The host's side: the common controls are in the process, as in any host.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
