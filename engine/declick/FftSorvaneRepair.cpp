@@ -87,7 +87,12 @@ void FftSorvane::repairChannel(int channel) {
             run >= kWideBridgeFrom ? std::min(run / 2, kWideBridgeMost) : kClickBridge;
         if (state == 2 && clean > bridge) {
             state = 0;
-            endClick(c, base, clean);
+            // The rest of the stretch up to the next flag is free for the click's tail too: a
+            // tail may outlast the bridge.
+            int free = clean;
+            for (int j = i + 1; j < m_nHop && !mask[j] && free < kMaxClickLength; ++j)
+                ++free;
+            endClick(c, base, free);
         }
     }
     if (c == 0)

@@ -139,22 +139,28 @@ TEST(FftSorvaneCoverage, ClicksInAndJustBeforeAPauseAreRepaired) {
 
 TEST(FftSorvaneCoverage, AClickWithALongDecayingTailIsRepairedWhole) {
     // The tail decays below the detector's thresholds long before it ends; left in the context,
-    // it bends the whole repair.
-    for (int length : {24, 32}) {
+    // it bends the whole repair. A fast decay outlasts the run's bridge by many samples.
+    struct Case {
+        int length;
+        float up, down, decay;
+    };
+    for (const Case& tc : {Case{24, 0.3f, -0.2f, 3.0f}, Case{32, 0.3f, -0.2f, 3.0f},
+                           Case{26, 0.3f, -0.3f, 5.0f}, Case{34, 0.3f, -0.3f, 5.0f}}) {
         constexpr int kAt = 6100;
         std::vector<float> clean(14000);
         for (int n = 0; n < 14000; ++n)
             clean[static_cast<std::size_t>(n)] = tone(n);
         std::vector<float> in = clean;
-        for (int j = 0; j < length; ++j)
+        for (int j = 0; j < tc.length; ++j)
             in[static_cast<std::size_t>(kAt + j)] +=
-                (j % 2 ? -0.2f : 0.3f) * std::exp(-3.0f * static_cast<float>(j) / length);
+                (j % 2 ? tc.down : tc.up) *
+                std::exp(-tc.decay * static_cast<float>(j) / static_cast<float>(tc.length));
         Engine eng;
         const std::vector<float> y = eng.run(in);
-        // Without the tail the repair gains 8 to 15 dB.
-        EXPECT_GE(10.0 * std::log10(error(in, clean, kAt - 2, kAt + length + 2) /
-                                    error(y, clean, kAt - 2, kAt + length + 2)),
+        // Without the tail the repair gains 8 to 25 dB.
+        EXPECT_GE(10.0 * std::log10(error(in, clean, kAt - 2, kAt + tc.length + 2) /
+                                    error(y, clean, kAt - 2, kAt + tc.length + 2)),
                   30.0)
-            << "click of " << length;
+            << "click of " << tc.length << " decaying by " << tc.decay;
     }
 }

@@ -70,7 +70,7 @@ struct Golden {
 // Regenerated only on purpose, when the engine's output is meant to change.
 constexpr Golden kGolden[] = {
     {"clean", false, 0x558a83d578921554ULL},
-    {"crackle", true, 0x9a9304614cc7d153ULL},
+    {"crackle", true, 0x837e32d9185f94e4ULL},
 };
 
 TEST(GoldenRun, OutputBytesAreUnchanged) {
