@@ -21,7 +21,8 @@ scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DSORVANE_SANITIZE=address,
 ctest --test-dir build-asan --output-on-failure -j "$(nproc)" "${timeout[@]}"
 
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_SANITIZE=thread \
-    -DSORVANE_BENCH=OFF --target plugin_stress_tests effect_module_tests editor_binding_tests
+    -DSORVANE_BENCH=OFF --target plugin_stress_tests effect_module_stress_tests editor_binding_tests \
+    gui_x11_tests
 # Selected by label: a label that matches nothing is an error, not a pass.
 ctest --test-dir build-tsan --output-on-failure -L stress --no-tests=error "${timeout[@]}"
 

@@ -70,7 +70,7 @@ const char* resourceType(const char* element) {
 
 // Names are kept and found cut to the capacity of a record's name field.
 std::string_view asRecordName(std::string_view name) {
-    return name.substr(0, std::min<std::size_t>(name.size(), sizeof(ParameterRecord::name) - 1));
+    return fitRecordText(name, sizeof(ParameterRecord::name));
 }
 
 // Calls f(name, value) for every attribute pair.

@@ -1,6 +1,8 @@
 #pragma once
 // Bounded copies for text handed to a host: the host owns the buffer and only promises its
 // nominal size, so every copy stops at maxChars characters and always ends with a NUL.
+#include "platform/Utf8Prefix.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -10,18 +12,16 @@
 inline char* vst_strncpy(char* dst, const char* src, std::size_t maxChars) {
     if (!dst)
         return dst;
-    std::size_t i = 0;
+    std::size_t n = 0;
     if (src) {
-        while (i < maxChars && src[i] != '\0')
-            ++i;
-        // src[i] is the first byte left out; a continuation byte there means the character it
-        // belongs to started before the cut.
-        if (src[i] != '\0')
-            while (i > 0 && (static_cast<unsigned char>(src[i]) & 0xC0) == 0x80)
-                --i;
-        std::memcpy(dst, src, i);
+        // Up to one byte past the room: whether the text goes on, and inside a character.
+        std::size_t length = 0;
+        while (length <= maxChars && src[length] != '\0')
+            ++length;
+        n = platform::utf8PrefixLength({src, length}, maxChars);
+        std::memcpy(dst, src, n);
     }
-    dst[i] = '\0';
+    dst[n] = '\0';
     return dst;
 }
 

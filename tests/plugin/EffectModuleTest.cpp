@@ -1,7 +1,7 @@
 // Black-box tests of the built module: everything goes through VSTPluginMain, the dispatcher and
 // the process pointers, with the habits of real hosts.
 #include "support/Blocks.h"
-#include "support/VstModule.h"
+#include "support/SorvaneModule.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <thread>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -23,11 +22,10 @@ using namespace testing_support;
 namespace {
 
 const VstModule& module() {
-    static VstModule m(SORVANE_MODULE_PATH);
-    return m;
+    return sorvaneModule();
 }
 
-constexpr int kChannels = 6;
+constexpr int kChannels = kModuleChannels;
 constexpr int kLatency = 2178;
 
 // Runs `total` samples of x through the effect in blocks of `block`, out of place.
@@ -323,77 +321,6 @@ TEST(EffectModule, HostileChunksAreSanitised) {
     }
 }
 
-TEST(EffectModule, ParametersAndChunksFromOtherThreadsWhileProcessing) {
-    HostedEffect fx(module());
-    fx.start(48000.0f, 128);
-    std::atomic<bool> stop{false};
-    std::thread params([&] {
-        for (int i = 0; !stop.load(); ++i) {
-            fx->setParameter(fx.get(), i % 3, static_cast<float>(i % 11) / 10.0f);
-            (void)fx->getParameter(fx.get(), (i + 1) % 3);
-        }
-    });
-    std::thread chunks([&] {
-        while (!stop.load()) {
-            void* data = nullptr;
-            (void)fx.dispatch(effGetChunk, 1, 0, &data);
-            char display[64];
-            fx.dispatch(effGetParamDisplay, 0, 0, display);
-        }
-    });
-    Channels x = randomSignal(kChannels, 128, 9, 0.25f), y = zeros(kChannels, 128);
-    auto pi = pointersAt(x, 0), po = pointersAt(y, 0);
-    for (int block = 0; block < 400; ++block)
-        fx.process(pi.data(), po.data(), 128);
-    stop.store(true);
-    params.join();
-    chunks.join();
-    for (const auto& ch : y)
-        for (float v : ch)
-            ASSERT_TRUE(std::isfinite(v));
-}
-
-TEST(EffectModule, SwitchingAndReconfiguringFromOtherThreadsWhileProcessing) {
-    // Hosts toggle effMainsChanged, change the rate or the arrangement from their UI thread while
-    // the audio thread keeps calling processReplacing.
-    HostedEffect fx(module());
-    fx.start(48000.0f, 128);
-    std::atomic<bool> stop{false};
-    std::thread dispatcherThread([&] {
-        VstSpeakerArrangement in{}, out{};
-        for (int i = 0; !stop.load(); ++i) {
-            switch (i % 5) {
-            case 0:
-                fx.dispatch(effMainsChanged, 0, 0);
-                break;
-            case 1:
-                fx.dispatch(effMainsChanged, 0, 1);
-                break;
-            case 2:
-                fx.dispatch(effSetSampleRate, 0, 0, nullptr, i % 2 ? 44100.0f : 48000.0f);
-                break;
-            case 3:
-                out.numChannels = in.numChannels = 1 + i % 6;
-                fx.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out);
-                break;
-            default:
-                fx.dispatch(effSetBlockSize, 0, 64 + 64 * (i % 3));
-                fx.dispatch(effMainsChanged, 0, 1);
-                break;
-            }
-        }
-    });
-    Channels x = randomSignal(kChannels, 512, 9, 0.25f), y = zeros(kChannels, 512);
-    auto pi = pointersAt(x, 0), po = pointersAt(y, 0);
-    for (int block = 0; block < 600; ++block)
-        fx.process(pi.data(), po.data(), block % 7 == 0 ? 512 : 128);
-    stop.store(true);
-    dispatcherThread.join();
-    for (const auto& ch : y)
-        for (float v : ch)
-            ASSERT_TRUE(std::isfinite(v));
-}
-
 TEST(EffectModule, TheArrangementSetsTheChannelsProcessed) {
     struct Case {
         int requested;
@@ -425,6 +352,53 @@ TEST(EffectModule, TheArrangementSetsTheChannelsProcessed) {
             else
                 EXPECT_EQ(out6[static_cast<std::size_t>(ch)], std::vector<float>(6000, 0.0f))
                     << c.requested << " requested, channel " << ch;
+        }
+    }
+}
+
+TEST(EffectModule, SpareOutputsOfATwoChannelArrangementMayBeNullOrAliased) {
+    // A host that connects two channels passes null for the other four inputs, and for the other
+    // outputs null, its own scratch buffers, or the two connected outputs once more.
+    constexpr int kNull = -1, kOwn = -2;
+    struct Case {
+        const char* what;
+        std::array<int, 4> spares; // outputs 2..5: kNull, kOwn, or the output they alias
+    };
+    const Case cases[] = {
+        {"null", {kNull, kNull, kNull, kNull}},
+        {"aliasing the connected ones", {0, 1, 0, 1}},
+        {"all kinds", {kNull, 1, kOwn, 0}},
+    };
+    constexpr int kTotal = 6000, kBlock = 500;
+    const Channels x = tones(kTotal, 100);
+    for (const Case& c : cases) {
+        HostedEffect fx(module());
+        fx.dispatch(effOpen);
+        VstSpeakerArrangement in{}, out{};
+        in.numChannels = out.numChannels = 2;
+        ASSERT_EQ(fx.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out),
+                  1);
+        fx.start(44100.0f, kBlock);
+        Channels input = x, output = zeros(kChannels, kTotal);
+        for (auto& ch : output)
+            std::fill(ch.begin(), ch.end(), 7.0f); // what the host left there
+        for (int pos = 0; pos < kTotal; pos += kBlock) {
+            auto pi = pointersAt(input, pos), po = pointersAt(output, pos);
+            for (std::size_t s = 0; s < c.spares.size(); ++s) {
+                const int spare = c.spares[s];
+                pi[2 + s] = nullptr;
+                if (spare != kOwn)
+                    po[2 + s] = spare == kNull ? nullptr : po[static_cast<std::size_t>(spare)];
+            }
+            fx.process(pi.data(), po.data(), kBlock);
+        }
+        const Channels expected = delayed(x, kLatency);
+        for (std::size_t ch : {0u, 1u})
+            EXPECT_EQ(output[ch], expected[ch]) << c.what << ", channel " << ch;
+        for (std::size_t s = 0; s < c.spares.size(); ++s) {
+            if (c.spares[s] == kOwn) {
+                EXPECT_EQ(output[2 + s], std::vector<float>(kTotal, 0.0f)) << c.what;
+            }
         }
     }
 }

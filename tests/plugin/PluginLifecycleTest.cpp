@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,12 +60,25 @@ public:
         processReplacing(ins, outs, 64);
     }
 
+    // The hand-over asks this just before it raises `ready`: what the store holds then is what
+    // the first block after a rebuild hands over.
+    bool hasAlgorithm() const override {
+        const bool has = WKSorvanePlugIn::hasAlgorithm();
+        if (has) {
+            const COpcodesBasis& store = *getOpcodes();
+            markedWhenReady = store.isChanged(kThreshold) && store.isChanged(kSensitivity) &&
+                              store.isChanged(kListen);
+        }
+        return has;
+    }
+
     using WKSorvanePlugIn::checkPluginLibVersion;
     using WKSorvanePlugIn::checkStandardLibVersion;
 
     int builds = 0;
     VstInt32 lastRate = 0;
     bool blockDuringRecall = false;
+    mutable std::optional<bool> markedWhenReady;
 };
 
 } // namespace
@@ -130,6 +144,40 @@ TEST(PluginLifecycle, ARecallHoldsParametersBackFromTheAudioThread) {
     fx.runBlock();
     EXPECT_FALSE(store.isChanged(kThreshold));
     EXPECT_FALSE(store.isChanged(kListen));
+}
+
+// A rebuild marks every parameter changed before the algorithm is declared ready, so that no
+// block, on whatever thread, runs the new engine at its built-in settings.
+TEST(PluginLifecycle, EveryParameterIsMarkedBeforeARebuiltAlgorithmIsReady) {
+    ProbedPlugIn fx;
+    ASSERT_TRUE(fx.initialize());
+    fx.resume();
+    struct Step {
+        const char* what;
+        void (*act)(ProbedPlugIn&);
+    };
+    const Step steps[] = {
+        {"a new rate", [](ProbedPlugIn& e) { e.setSampleRate(48000.0f); }},
+        {"a new block size at the switch-on",
+         [](ProbedPlugIn& e) { e.setBlockSize(256), e.resume(); }},
+        {"an arrangement at the switch-on",
+         [](ProbedPlugIn& e) {
+             VstSpeakerArrangement in{}, out{};
+             in.numChannels = out.numChannels = 2;
+             e.setSpeakerArrangement(&in, &out);
+             e.resume();
+         }},
+    };
+    for (const Step& s : steps) {
+        fx.runBlock(); // takes every change flag
+        ASSERT_FALSE(fx.getOpcodes()->isChanged(kListen)) << s.what;
+        const int builds = fx.builds;
+        fx.markedWhenReady.reset();
+        s.act(fx);
+        ASSERT_EQ(fx.builds, builds + 1) << s.what;
+        ASSERT_TRUE(fx.markedWhenReady.has_value()) << s.what << ": ready was never raised";
+        EXPECT_TRUE(*fx.markedWhenReady) << s.what;
+    }
 }
 
 TEST(PluginLifecycle, VersionChecksShowTheirBoxOnlyOnAMismatch) {

@@ -69,6 +69,36 @@ TEST(RecordText, CutsToTheFieldAndTerminates) {
     EXPECT_EQ(none[0], 'z') << "a field without room is left alone";
 }
 
+// UTF-8 texts at the cut of an 8-byte field (7 bytes and the NUL): a character that does not fit
+// whole is left out, and nothing is written past the field.
+TEST(RecordText, CutsBetweenCharacters) {
+    struct Case {
+        const char* text;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"abcdefg", "abcdefg"},
+        {"abcde\xC3\xA9", "abcde\xC3\xA9"},             // a 2-byte character ends the room
+        {"abcdef\xC3\xA9", "abcdef"},                   // ... and straddles the cut
+        {"abcd\xE2\x82\xAC", "abcd\xE2\x82\xAC"},       // 3 bytes, fits
+        {"abcde\xE2\x82\xAC", "abcde"},                 // 3 bytes, the last past the cut
+        {"abcdef\xE2\x82\xACz", "abcdef"},              // 3 bytes, two past the cut
+        {"abc\xF0\x9F\x94\x8A", "abc\xF0\x9F\x94\x8A"}, // 4 bytes, fits
+        {"abcd\xF0\x9F\x94\x8A", "abcd"},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9"},
+        {"abcdefgh\xC3\xA9", "abcdefg"}, // the cut falls before a character: nothing dropped
+    };
+    constexpr std::size_t kField = 8, kGuard = 4;
+    for (const Case& c : cases) {
+        char buffer[kField + kGuard];
+        std::memset(buffer, 'x', sizeof buffer);
+        copyRecordText(buffer, kField, c.text);
+        EXPECT_EQ(std::string(buffer), c.stored) << c.text;
+        EXPECT_EQ(fitRecordText(c.text, kField), c.stored) << c.text;
+        EXPECT_EQ(std::string(buffer + kField, kGuard), std::string(kGuard, 'x')) << c.text;
+    }
+}
+
 TEST(RecordText, ReadsNoFurtherThanAnUnterminatedField) {
     char field[4] = {'a', 'b', 'c', 'd'};
     EXPECT_EQ(recordText(field), "abcd");

@@ -149,19 +149,36 @@ TEST(XmlParser, RedefinedParameterStartsFromTheDefaults) {
     EXPECT_EQ(a.m_nIndex, 0);
 }
 
+// Names, labels and tooltips longer than their fields, with and without a character at the cut:
+// the field keeps whole characters, and a control naming the long parameter still finds it.
 TEST(XmlParser, LongTextsAreCutAndFoundUnderTheCutName) {
-    const std::string longName(70, 'n');
-    const std::string longTip(300, 't');
-    XmlParser reader;
-    parseText(reader, "<parameters><p name=\"" + longName +
-                          "\"/></parameters><template><knob name=\"" + longName +
-                          "\" parameter=\"" + longName + "\" ToolTip=\"" + longTip +
-                          "\"/></template>");
-    EXPECT_EQ(std::string(parameters(reader)[0].name), longName.substr(0, 63));
-    const ControlRecord c = controls(reader)[0];
-    EXPECT_EQ(std::string(c.name), longName.substr(0, 63));
-    EXPECT_EQ(std::string(c.ToolTip), longTip.substr(0, 254));
-    EXPECT_EQ(c.parameter, 0);
+    struct Case {
+        std::string name;
+        std::size_t nameKept; // bytes
+        std::string tip;
+        std::size_t tipKept;
+    };
+    const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC";
+    const Case cases[] = {
+        {std::string(70, 'n'), 63, std::string(300, 't'), 254},
+        {std::string(62, 'n') + e + "xyz", 62, std::string(253, 't') + e + "xyz", 253},
+        {std::string(61, 'n') + euro + "xyz", 61, std::string(252, 't') + euro, 252},
+        {std::string(61, 'n') + e + "xyz", 63, std::string(252, 't') + e + "xyz", 254},
+    };
+    for (const Case& c : cases) {
+        XmlParser reader;
+        parseText(reader, "<parameters><p name=\"" + c.name + "\" label=\"" + c.name +
+                              "\"/></parameters><template><knob name=\"" + c.name +
+                              "\" parameter=\"" + c.name + "\" ToolTip=\"" + c.tip +
+                              "\"/></template>");
+        const ParameterRecord p = parameters(reader)[0];
+        EXPECT_EQ(std::string(p.name), c.name.substr(0, c.nameKept));
+        EXPECT_EQ(std::string(p.label), c.name.substr(0, c.nameKept));
+        const ControlRecord control = controls(reader)[0];
+        EXPECT_EQ(std::string(control.name), c.name.substr(0, c.nameKept));
+        EXPECT_EQ(std::string(control.ToolTip), c.tip.substr(0, c.tipKept));
+        EXPECT_EQ(control.parameter, 0) << "found under its cut name: " << c.name;
+    }
 }
 
 TEST(XmlParser, ResourcesCountFrom1001AndTheFirstDefinitionWins) {
