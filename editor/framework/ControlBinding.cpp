@@ -20,10 +20,10 @@ void CEditorBasis::setParameter(VstInt32 index, float value) {
     if (!m_bControlsCreated.load() || !m_pOpcodes)
         return;
     // Hosts set parameters from any thread; only the editor's own thread may touch the views.
-    // Others leave the value for the next idle pass, which applies the newest one.
+    // Others only mark the entry for the next idle pass. The value itself is not kept: a newer
+    // one may reach the store (or the views) before that pass, and must not be drawn over.
     if (std::this_thread::get_id() != m_uiThread.load()) {
-        if (index >= 0 && index < m_nPendingValues) {
-            m_pPendingValues[index].store(value);
+        if (index >= 0 && index < m_nPendingEntries) {
             m_pPendingFlags[index].store(true, std::memory_order_release);
             m_bPendingAny.store(true, std::memory_order_release);
         }
@@ -53,9 +53,16 @@ void CEditorBasis::applyParameter(int index, float value) {
 void CEditorBasis::applyPendingParameters() {
     if (!m_bPendingAny.exchange(false, std::memory_order_acquire))
         return;
-    for (int index = 0; index < m_nPendingValues; ++index)
+    // The flag is cleared before the store is read: a value that lands meanwhile raises it again.
+    for (int index = 0; index < m_nPendingEntries; ++index)
         if (m_pPendingFlags[index].exchange(false, std::memory_order_acquire))
-            applyParameter(index, m_pPendingValues[index].load());
+            applyParameter(index, m_pOpcodes->getNormalized(index));
+}
+
+void CEditorBasis::discardPendingParameters() {
+    m_bPendingAny.store(false);
+    for (int index = 0; index < m_nPendingEntries; ++index)
+        m_pPendingFlags[index].store(false);
 }
 
 void CEditorBasis::valueChanged(CControl* control) {

@@ -119,6 +119,9 @@ bool CEditorBasis::createControls() {
                                   tip.c_str());
         }
     }
+    // Every entry is shown below as it is now: what other threads left for the idle pass is
+    // older (it may date from before the editor last closed).
+    discardPendingParameters();
     m_bControlsCreated.store(true);
     new CTooltipSupport(frame, 500);
     if (m_pOpcodes)
@@ -129,6 +132,9 @@ bool CEditorBasis::createControls() {
 
 bool CEditorBasis::createControl(int x, int y, int w, int h, int index, int parameter,
                                  CBitmap* background, CBitmap* handle) {
+    // Derived editors call this too: only a record's position names a record and a slot.
+    if (index < 0 || index >= m_nControlRecords)
+        return false;
     ControlRecord& record = m_pControlRecords[index];
     if (w == -1)
         w = background ? background->getWidth() : handle ? handle->getWidth() : -1;

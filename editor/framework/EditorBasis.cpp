@@ -15,11 +15,9 @@ CEditorBasis::CEditorBasis(AudioEffect* effectObject, COpcodesBasis* opcodes,
     }
     rect = ERect{};
     if (m_pOpcodes) {
-        m_nPendingValues = m_pOpcodes->getNumOpcodes();
-        m_pPendingValues =
-            std::make_unique<std::atomic<float>[]>(static_cast<std::size_t>(m_nPendingValues));
+        m_nPendingEntries = m_pOpcodes->getNumOpcodes();
         m_pPendingFlags =
-            std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(m_nPendingValues));
+            std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(m_nPendingEntries));
     }
     if (effect)
         effect->setEditor(this);

@@ -144,8 +144,10 @@ protected:
     int hostParameterOfTag(long tag) const;
     // On the editor's thread: the value into every control bound to the entry.
     void applyParameter(int index, float value);
-    // Values that other threads set since the last pass.
+    // The store's current value of every entry that other threads set since the last pass.
     void applyPendingParameters();
+    // Forgets those entries: the opening shows every entry's current value anyway.
+    void discardPendingParameters();
     // The record's tooltip as UTF-8 (at most 511 bytes and the NUL).
     std::string toolTipText(const ControlRecord& record) const;
     // The rows of the type table for the program's own controls: the control, or null with
@@ -190,9 +192,9 @@ protected:
 
     // The thread that opened the editor: the only one that touches its views.
     std::atomic<std::thread::id> m_uiThread{};
-    // Host values from other threads, one slot per store entry, sized with the store.
-    int m_nPendingValues = 0;
-    std::unique_ptr<std::atomic<float>[]> m_pPendingValues;
+    // Entries that other threads set since the last pass, one flag per store entry, sized with
+    // the store. Only the flag waits: the pass shows the store's value, which is never older.
+    int m_nPendingEntries = 0;
     std::unique_ptr<std::atomic<bool>[]> m_pPendingFlags;
     std::atomic<bool> m_bPendingAny{false};
 };

@@ -147,6 +147,43 @@ TEST(ControlBinding, HostValuesMoveTheControlsOnTheirThreadOrAtTheNextIdle) {
     e.editor->close();
     e.fx.setParameter(kThreshold, 0.9f); // closed again: no control is touched
     EXPECT_EQ(e.editor->getFrame(), nullptr);
+    // The rebuilt controls show what the host set meanwhile.
+    ASSERT_TRUE(e.open());
+    EXPECT_FLOAT_EQ(e.control("ThresholdKnob")->getValue(), 0.9f);
+    EXPECT_FLOAT_EQ(e.control("ThresholdDisplay")->getValue(), 90.0f);
+    e.editor->close();
+}
+
+TEST(ControlBinding, AValueQueuedFromOtherThreadsNeverDrawsOverANewerOne) {
+    // The host sets 0.25 from its automation thread; before the editor's next idle a newer value
+    // arrives. The idle pass (and a reopening) must show the newer one, never the queued one.
+    struct Case {
+        const char* what;
+        void (*newer)(Editor&);
+    };
+    const Case cases[] = {
+        {"on the editor's thread", [](Editor& e) { e.fx.setParameter(kThreshold, 0.6f); }},
+        {"from another thread",
+         [](Editor& e) { std::thread([&] { e.fx.setParameter(kThreshold, 0.6f); }).join(); }},
+        {"while the editor is closed",
+         [](Editor& e) {
+             e.editor->close();
+             e.fx.setParameter(kThreshold, 0.6f);
+             ASSERT_TRUE(e.open());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor e;
+        ASSERT_TRUE(e.open());
+        std::thread([&] { e.fx.setParameter(kThreshold, 0.25f); }).join();
+        c.newer(e);
+        e.editor->idle();
+        EXPECT_FLOAT_EQ(e.control("ThresholdKnob")->getValue(), 0.6f);
+        EXPECT_FLOAT_EQ(e.control("ThresholdDisplay")->getValue(), 60.0f);
+        EXPECT_FLOAT_EQ(e.fx.getParameter(kThreshold), 0.6f);
+        e.editor->close();
+    }
 }
 
 TEST(ControlBinding, NativeButtonsSendNoBeginOrEnd) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,15 +23,41 @@ void recordBox(const char* caption, const char* text) {
     g_boxes.emplace_back(caption, text);
 }
 
-// An effect with the product's store and editor; the effect owns the editor, as in the module.
-struct Fixture {
-    explicit Fixture(int descriptionId = 2001)
+// The base itself on the module's description, recording the loads it is asked for. Once the
+// controls are built, the meter's record can be made to poll an entry of the test's choosing.
+class ProbeEditor : public CEditorBasis {
+public:
+    using CEditorBasis::CEditorBasis;
+    void loadUIResource(int resourceId, int flags) override {
+        loads.emplace_back(resourceId, flags);
+        CEditorBasis::loadUIResource(resourceId, flags);
+    }
+    bool createControls() override {
+        const bool built = CEditorBasis::createControls();
+        for (int i = 0; i < m_nControlRecords && pollEntry >= 0; ++i)
+            if (std::strcmp(m_pControlRecords[i].name, "EfficiencyVuMeter") == 0) {
+                m_pControlRecords[i].parameter = pollEntry;
+                m_pControlRecords[i].m_bNormalized = pollNormalized ? 1 : 0;
+            }
+        return built;
+    }
+    void keepBitmaps() { m_bKeepBitmaps = true; }
+
+    std::vector<std::pair<int, int>> loads; // (resource, flags)
+    int pollEntry = -1;
+    bool pollNormalized = false;
+};
+
+// An effect with the product's store and an editor; the effect owns the editor, as in the module.
+template <class Editor>
+struct EditorFixture {
+    explicit EditorFixture(int descriptionId = 2001)
         : descriptor{descriptionId, descriptionId, descriptionId, "ui.bin"} {
         previousBox = platform::setMessageBoxBackend(recordBox);
         g_boxes.clear();
-        editor = new WKSorvaneEditor(&effect, &store, &descriptor);
+        editor = new Editor(&effect, &store, &descriptor);
     }
-    ~Fixture() { platform::setMessageBoxBackend(previousBox); }
+    ~EditorFixture() { platform::setMessageBoxBackend(previousBox); }
 
     ERect rect() {
         ERect* r = nullptr;
@@ -41,9 +68,10 @@ struct Fixture {
     WKSorvaneOpcodes store;
     AudioEffectX effect{nullptr, 1, kNumControlsVST};
     UIResourceDescriptor descriptor;
-    WKSorvaneEditor* editor;
+    Editor* editor;
     platform::MessageBoxBackend previousBox;
 };
+using Fixture = EditorFixture<WKSorvaneEditor>;
 
 CPoint backgroundSize() {
     CBitmap background(1001);
@@ -66,8 +94,10 @@ TEST(EditorBasis, PreloadDefinesTheStoreAndLearnsTheSizeHoldingNoBitmap) {
     const Entry entries[] = {
         {kThreshold, "Threshold", 20, 0, 100, 4}, {kSensitivity, "Sensitivity", 80, 0, 100, 4},
         {kListen, "Listen", 0, 0, 1, 4},          {kRemovedMin, "Removed min", 0, -1, 1, 4},
+        {kOutputMin, "Output min", 0, -1, 1, 4},  {kRemovedMax, "Removed max", 0, -1, 1, 4},
         {kOutputMax, "Output max", 0, -1, 1, 4},  {kClickHistogram, "Click lengths", 0, 0, 1, 64},
     };
+    static_assert(std::size(entries) == kNumControls, "every entry of the store");
     for (const Entry& e : entries) {
         const ParameterRecord r = f.store.getRecord(e.index);
         EXPECT_STREQ(r.friendlyName, e.friendlyName);
@@ -133,6 +163,75 @@ TEST(EditorBasis, OpenIdleCloseRoundsKeepTheStoreAndLeakNothing) {
         EXPECT_FALSE(f.editor->isOpen());
     }
     f.editor->close(); // twice is harmless
+}
+
+TEST(EditorBasis, LoadsTheDescriptionWithTheFlagsOfEachStep) {
+    using Loads = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* what;
+        bool keepBitmaps;
+        Loads twoOpenings;
+        int bitmapsAfterClose;
+    };
+    const Case cases[] = {
+        {"bitmaps released at close", false, {{2001, 3}, {2001, 3}}, 0},
+        {"bitmaps kept from one opening to the next", true, {{2001, 3}, {2001, 2}}, 5},
+    };
+    for (const Case& c : cases) {
+        EditorFixture<ProbeEditor> f;
+        if (c.keepBitmaps)
+            f.editor->keepBitmaps();
+        f.editor->preloadResources();
+        // Parsed only, then applied with bitmaps, controls, parameters and their defaults.
+        EXPECT_EQ(f.editor->loads, (Loads{{2001, 0}, {2001, 15}})) << c.what;
+        EXPECT_EQ(f.editor->getBitmaps().getCount(), 0) << c.what;
+        f.editor->loads.clear();
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(f.editor->open(nullptr)) << c.what;
+            f.editor->idle();
+            f.editor->close();
+            EXPECT_EQ(f.editor->getBitmaps().getCount(), c.bitmapsAfterClose) << c.what;
+        }
+        EXPECT_EQ(f.editor->loads, c.twoOpenings) << c.what;
+    }
+}
+
+TEST(EditorBasis, IdlePassRefreshesPolledControlsByTheirRules) {
+    struct Case {
+        const char* what;
+        int entry;
+        bool normalized;
+        bool publication; // the audio thread handed over its meters
+        float stored;     // the entry's new plain value
+        bool refreshed;   // the control shows `shows` and the entry's flag is cleared
+        float shows;
+    };
+    const Case cases[] = {
+        {"plain units, an external entry", kRemovedMin, false, true, 0.5f, true, 0.5f},
+        {"plain units, an entry of style 0", kThreshold, false, true, 55.0f, false, 0},
+        {"normalised, whatever the style", kThreshold, true, true, 55.0f, true, 0.55f},
+        {"no publication pending", kRemovedMin, false, false, 0.5f, false, 0},
+    };
+    for (const Case& c : cases) {
+        EditorFixture<ProbeEditor> f;
+        f.editor->pollEntry = c.entry;
+        f.editor->pollNormalized = c.normalized;
+        f.editor->preloadResources();
+        ASSERT_TRUE(f.editor->open(nullptr)) << c.what;
+        f.editor->idle();
+        CControl* meter = f.editor->findControl("EfficiencyVuMeter");
+        ASSERT_NE(meter, nullptr);
+        const float before = meter->getValue();
+        f.store.setValue(c.entry, c.stored);
+        if (c.publication)
+            f.store.endPublication();
+        f.editor->idle();
+        EXPECT_FLOAT_EQ(meter->getValue(), c.refreshed ? c.shows : before) << c.what;
+        EXPECT_EQ(f.store.isChanged(c.entry), !c.refreshed) << c.what;
+        EXPECT_TRUE(f.store.isGuiIdleDone()) << c.what;
+        EXPECT_FALSE(f.store.isGuiBusy()) << c.what;
+        f.editor->close();
+    }
 }
 
 TEST(EditorBasis, IdleWhileClosedTouchesNothing) {

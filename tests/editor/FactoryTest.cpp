@@ -1,5 +1,6 @@
 // The control factory on a description of our own with one record of every type, and the
-// binding of group controls: what each record builds, the messages, tooltips and colours.
+// binding of group controls: what each record builds, the messages, tooltips and colours; and on
+// a description of records that it builds with a message, or refuses.
 #include "editor/framework/ControlFactory.h"
 #include "editor/framework/EditorBasis.h"
 #include "editor/product/WKSorvaneEditor.h"
@@ -8,11 +9,12 @@
 #include "platform/gui/ViewContainer.h"
 #include "platform/gui/controls/ParamDisplay.h"
 #include "plugin/framework/OpcodesBasis.h"
-#include "plugin/framework/PluginBasis.h"
+#include "tests/editor/AllTypesEffect.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,47 +27,11 @@ void recordBox(const char* caption, const char* text) {
     g_boxes.emplace_back(caption, text);
 }
 
-constexpr int kMode = 2;
-
-class AllTypesEditor : public CEditorBasis {
-public:
-    AllTypesEditor(AudioEffect* fx, COpcodesBasis* store, const UIResourceDescriptor* d)
-        : CEditorBasis(fx, store, d) {
-        m_nVstParameters = 3;
-    }
-};
-
-// A framework effect with four entries and an editor on the all-types description (2004).
-class AllTypesEffect : public CPluginBasis {
-public:
-    // With the product's editor instead of a plain one on the same description.
-    explicit AllTypesEffect(bool productEditor = false)
-        : CPluginBasis(nullptr, 2, 2, vstFourCC('T', 'e', 's', 't'), 3, 3, 1),
-          m_bProductEditor(productEditor) {}
-    void rebuildAlgorithm() override {}
-    void createComponents() override {
-        setOpcodes(std::make_unique<COpcodesBasis>(4));
-        CEditorBasis* e =
-            m_bProductEditor
-                ? static_cast<CEditorBasis*>(new WKSorvaneEditor(this, getOpcodes(), &m_descriptor))
-                : new AllTypesEditor(this, getOpcodes(), &m_descriptor);
-        e->preloadResources();
-        initPrograms();
-    }
-    void editorParameterChanged(VstInt32 index, float value) override {
-        static_cast<CEditorBasis*>(editor)->setParameter(index, value);
-    }
-
-private:
-    UIResourceDescriptor m_descriptor{2004, 2004, 2004, "alltypes"};
-    bool m_bProductEditor;
-};
-
 struct Fixture {
-    explicit Fixture(bool productEditor = false)
-        : previous(platform::setMessageBoxBackend(recordBox)), fx(productEditor) {
+    explicit Fixture(const alltypes::Options& options = {})
+        : previous(platform::setMessageBoxBackend(recordBox)), fx(options) {
         EXPECT_TRUE(fx.initialize());
-        editor = static_cast<CEditorBasis*>(fx.getEditor());
+        editor = fx.basisEditor();
         g_boxes.clear();
         EXPECT_TRUE(editor->open(nullptr));
     }
@@ -76,7 +42,7 @@ struct Fixture {
     CControl* control(const char* name) const { return editor->findControl(name); }
 
     platform::MessageBoxBackend previous;
-    AllTypesEffect fx;
+    alltypes::Effect fx;
     CEditorBasis* editor = nullptr;
 };
 
@@ -192,22 +158,22 @@ TEST(ControlFactory, RadioButtonsFollowTheirGroupIndex) {
                                   f.control("Radio2")->getValue()};
     };
     EXPECT_EQ(states(), (std::vector<float>{0, 1, 0})) << "the default, 1";
-    f.fx.setParameter(kMode, store.normalize(kMode, 2.0f));
+    f.fx.setParameter(alltypes::kMode, store.normalize(alltypes::kMode, 2.0f));
     EXPECT_EQ(states(), (std::vector<float>{0, 0, 1}));
-    store.setValue(kMode, 1.5f); // between two buttons: none is on
-    f.editor->setParameter(kMode, store.getNormalized(kMode));
+    store.setValue(alltypes::kMode, 1.5f); // between two buttons: none is on
+    f.editor->setParameter(alltypes::kMode, store.getNormalized(alltypes::kMode));
     EXPECT_EQ(states(), (std::vector<float>{0, 0, 0}));
 
     // A click on a radio button sends its own index, whatever its value.
     f.editor->valueChanged(f.control("Radio0"));
-    EXPECT_FLOAT_EQ(store.getValue(kMode), 0.0f);
+    EXPECT_FLOAT_EQ(store.getValue(alltypes::kMode), 0.0f);
     EXPECT_EQ(states(), (std::vector<float>{1, 0, 0}));
 }
 
 TEST(ControlFactory, WithoutAResetButtonTheAboutBoxResetsNothing) {
     // The product's editor on a description without "ResetBut": the reset tag stays -1, the tag
     // an about box carries too.
-    Fixture f(true);
+    Fixture f({.productEditor = true});
     COpcodesBasis& store = *f.fx.getOpcodes();
     f.fx.setParameter(0, 0.9f);
     CControl* about = f.control("About");
@@ -220,4 +186,61 @@ TEST(ControlFactory, WithoutAResetButtonTheAboutBoxResetsNothing) {
     EXPECT_EQ(product->getUserInputPlot(), nullptr);
     EXPECT_EQ(product->getEfficiencyMeter(), nullptr);
     f.editor->idle();
+}
+
+TEST(ControlFactory, RecordsThatBuildWithAMessageOrNotAtAll) {
+    Fixture f({.description = alltypes::kFaultsDescription});
+    struct Case {
+        const char* name;
+        const char* type;    // null: no control
+        const char* caption; // null: no message
+        const char* text;
+    };
+    // In record order, which is the order of the messages.
+    const Case cases[] = {
+        {"Twice", "CKnob", "Twice", "iControlTag!=i"},
+        {"NoOff", "CVuMeter", "Assertion", "MeterLED has no BackgroundBitmap"},
+        {"NoOn", "CVuMeter", "Assertion", "MeterLED has no HandleBitmap"},
+        {"FlatStrip", nullptr, "Assertion", "AnimKnob has no usable film strip"},
+        {"TallFrame", nullptr, "Assertion", "AnimKnob has no usable film strip"},
+        {"FlatLogStrip", nullptr, "Assertion", "AnimKnob_Log has no usable film strip"},
+        {"TallLogFrame", nullptr, "Assertion", "AnimKnob_Log has no usable film strip"},
+        {"NoLogStrip", nullptr, "Assertion", "AnimKnob_Log has no usable film strip"},
+        {"WholeStrip", "CAnimLogKnob", nullptr, nullptr}, // one frame as tall as the strip
+    };
+    ASSERT_EQ(f.editor->getNumControlRecords(), static_cast<int>(std::size(cases)));
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        ASSERT_EQ(f.editor->findControlRecord(c.name), f.editor->getControlRecords() + i);
+        CControl* control = f.control(c.name);
+        if (c.caption)
+            expected.emplace_back(c.caption, c.text);
+        if (!c.type) {
+            EXPECT_EQ(control, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(control, nullptr) << c.name;
+        EXPECT_TRUE(control->isTypeOf(c.type)) << c.name << " is no " << c.type;
+        EXPECT_EQ(control->getTag(), i) << c.name << ": tagged with its position";
+    }
+    EXPECT_EQ(g_boxes, expected);
+    EXPECT_EQ(f.editor->findControlTag("Twice"), 9) << "the number the later record was given";
+    // The meters without one of their bitmaps draw, lit or not.
+    for (const char* meter : {"NoOff", "NoOn"}) {
+        f.control(meter)->setValue(0.5f);
+        f.control(meter)->setDirty(true);
+    }
+    f.editor->idle();
+}
+
+TEST(ControlFactory, CreateControlOutsideTheRecordsBuildsNothing) {
+    Fixture f;
+    g_boxes.clear();
+    const int n = f.editor->getNumControlRecords();
+    for (int index : {-1, n, n + 1000})
+        EXPECT_FALSE(
+            f.editor->createControl(0, 0, 20, 20, index, alltypes::kGain, nullptr, nullptr))
+            << index;
+    EXPECT_TRUE(g_boxes.empty());
 }

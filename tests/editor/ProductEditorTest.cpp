@@ -13,6 +13,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,16 +111,31 @@ TEST(ProductEditor, ClicksMoveTheTracesAndTheEfficiencyMeter) {
     EXPECT_GT(output->getWriteIndex(), -1);
     EXPECT_GT(efficiency, 0.0f) << "the histogram's first bin moves the meter";
 
-    // A headless render after processing: the editor's size, opaque, and the removed trace has
-    // light columns on its dark screen.
+    // A headless render after processing, written to a PNG and read back: the editor's size,
+    // opaque, and the removed trace has light columns on its dark screen.
     p.editor->idle();
-    const Surface& image = p.editor->getFrame()->getSurface();
-    EXPECT_TRUE(writePngFile(image, std::string(TEST_OUTPUT_DIR) + "/editor-processing.png"));
+    const std::string path = std::string(TEST_OUTPUT_DIR) + "/editor-processing.png";
+    ASSERT_TRUE(writePngFile(p.editor->getFrame()->getSurface(), path));
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
+                                           std::istreambuf_iterator<char>()};
+    const std::optional<Surface> image = decodePng(bytes);
+    ASSERT_TRUE(image) << path << " is no PNG";
+    ERect* rect = nullptr;
+    ASSERT_TRUE(p.editor->getRect(&rect) && rect);
+    EXPECT_EQ(image->width(), rect->right - rect->left);
+    EXPECT_EQ(image->height(), rect->bottom - rect->top);
+    EXPECT_GT(image->width(), 0);
+    long opaque = 0;
+    for (int y = 0; y < image->height(); ++y)
+        for (int xx = 0; xx < image->width(); ++xx)
+            opaque += image->pixel(xx, y).alpha == 255;
+    EXPECT_EQ(opaque, long{image->width()} * image->height()) << "a panel, not a see-through one";
     const CRect trace = removed->getViewSize();
     int lit = 0;
     for (int y = trace.top; y < trace.bottom; ++y)
         for (int xx = trace.left; xx < trace.right; ++xx)
-            lit += image.pixel(xx, y) == CPellixPlot::kTraceColor;
+            lit += image->pixel(xx, y) == CPellixPlot::kTraceColor;
     EXPECT_GT(lit, 2 * columns);
 
     p.editor->close();

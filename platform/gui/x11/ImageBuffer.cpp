@@ -137,10 +137,23 @@ bool ImageBuffer::put(Drawable drawable, GC gc, const Surface& surface, CRect di
     if (!ensureSize(surface.width(), surface.height()))
         return false;
     convert(surface, dirty);
-    const auto x = dirty.left;
-    const auto y = dirty.top;
-    const auto w = static_cast<unsigned>(dirty.width());
-    const auto h = static_cast<unsigned>(dirty.height());
+    send(drawable, gc, dirty);
+    return true;
+}
+
+void ImageBuffer::show(Drawable drawable, GC gc, CRect area) {
+    if (!image_)
+        return;
+    area.bound(CRect(0, 0, image_->width, image_->height));
+    if (!area.isEmpty())
+        send(drawable, gc, area);
+}
+
+void ImageBuffer::send(Drawable drawable, GC gc, const CRect& area) {
+    const auto x = area.left;
+    const auto y = area.top;
+    const auto w = static_cast<unsigned>(area.width());
+    const auto h = static_cast<unsigned>(area.height());
     if (shm_)
         XShmPutImage(display_, drawable, gc, image_, x, y, x, y, w, h, False);
     else
@@ -148,7 +161,6 @@ bool ImageBuffer::put(Drawable drawable, GC gc, const Surface& surface, CRect di
     // The server reads a shared image after the call returns; it must be done before we write
     // into the buffer again.
     XSync(display_, False);
-    return true;
 }
 
 } // namespace gui::x11

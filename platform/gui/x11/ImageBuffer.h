@@ -22,6 +22,11 @@ public:
     // and draws it at the same place in drawable. Waits for the server, so the buffer can be
     // reused at once. Answers false when no image could be made.
     bool put(Drawable drawable, GC gc, const Surface& surface, CRect dirty);
+    // Whether a surface was put since the buffer was made or resized.
+    bool holdsPicture() const { return image_ != nullptr; }
+    // Draws what the buffer holds inside area (clipped to it) again, converting nothing: the
+    // last surface put, for a window that lost its pixels.
+    void show(Drawable drawable, GC gc, CRect area);
 
     bool usesSharedMemory() const { return shm_; }
 
@@ -31,6 +36,7 @@ private:
     bool createPlain(CCoord width, CCoord height);
     void release();
     void convert(const Surface& surface, const CRect& area);
+    void send(Drawable drawable, GC gc, const CRect& area);
 
     Display* display_;
     Visual* visual_;

@@ -5,7 +5,9 @@
 
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdint>
+#include <system_error>
 
 namespace gui::x11 {
 
@@ -22,9 +24,20 @@ unsigned dimension(CCoord size) {
     return static_cast<unsigned>(size > 0 ? size : 1);
 }
 
+std::int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// XCheckIfEvent's test, which may not call Xlib: an exposure of the window that arg points to.
+Bool isExposeOf(Display*, XEvent* event, XPointer arg) {
+    return event->type == Expose && event->xexpose.window == *reinterpret_cast<Window*>(arg);
+}
+
 } // namespace
 
-X11Window::X11Window(Display* display, CFrame& frame) : display_(display), frame_(frame) {}
+X11Window::X11Window(Display* display, CFrame& frame)
+    : display_(display), frame_(frame), lastPumpMs_(nowMs()) {}
 
 std::unique_ptr<X11Window> X11Window::create(Window parent, CFrame& frame, CCoord width,
                                              CCoord height) {
@@ -34,9 +47,39 @@ std::unique_ptr<X11Window> X11Window::create(Window parent, CFrame& frame, CCoor
     std::unique_ptr<X11Window> window(new X11Window(display, frame));
     if (!window->open(parent, width, height))
         return nullptr;
+    window->startTimer();
     return window;
 }
 
+void X11Window::startTimer() {
+    try {
+        timer_ =
+            std::make_unique<TimerThread>(kTimerName, std::chrono::milliseconds(kTimerPeriodMs),
+                                          [this] { repaintWhileHostIsQuiet(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the host's idle alone repaints.
+    }
+}
+
+void X11Window::repaintWhileHostIsQuiet() {
+    if (nowMs() - lastPumpMs_.load() < kHostQuietMs)
+        return;
+    std::lock_guard<std::mutex> lock(displayMutex_);
+    // Before the first picture there is nothing to show again: the exposures wait for the idle,
+    // which draws it all.
+    if (!image_->holdsPicture())
+        return;
+    XErrorTrap trap(display_);
+    CRect lost;
+    XEvent event;
+    while (XCheckIfEvent(display_, &event, &isExposeOf, reinterpret_cast<XPointer>(&window_)))
+        lost.unite(CRect::fromSize(event.xexpose.x, event.xexpose.y, event.xexpose.width,
+                                   event.xexpose.height));
+    if (!lost.isEmpty())
+        image_->show(window_, gc_, lost);
+}
+
+// Before the timer starts, so the connection is ours alone, as in the destructor.
 bool X11Window::open(Window parent, CCoord width, CCoord height) {
     XErrorTrap trap(display_);
     const int screen = XDefaultScreen(display_);
@@ -65,6 +108,7 @@ bool X11Window::open(Window parent, CCoord width, CCoord height) {
 }
 
 X11Window::~X11Window() {
+    timer_.reset(); // joined: from here on this thread alone uses the connection
     {
         XErrorTrap trap(display_);
         image_.reset(); // detaches the shared segment while the connection is up
@@ -85,17 +129,17 @@ void X11Window::invalidate(const CRect& r) {
 void X11Window::present(const Surface& surface, const CRect& dirty) {
     if (!alive_)
         return;
-    {
-        XErrorTrap trap(display_);
-        image_->put(window_, gc_, surface, dirty);
-        if (trap.failed())
-            checkAlive();
-    }
+    std::lock_guard<std::mutex> lock(displayMutex_);
+    XErrorTrap trap(display_);
+    image_->put(window_, gc_, surface, dirty);
+    if (trap.failed())
+        checkAlive();
 }
 
 void X11Window::setSize(CCoord width, CCoord height) {
     if (!alive_)
         return;
+    std::lock_guard<std::mutex> lock(displayMutex_);
     XErrorTrap trap(display_);
     XResizeWindow(display_, window_, dimension(width), dimension(height));
     if (trap.failed())
@@ -113,19 +157,36 @@ void X11Window::checkAlive() {
         alive_ = false;
 }
 
+std::vector<XEvent> X11Window::takePendingEvents() {
+    std::lock_guard<std::mutex> lock(displayMutex_);
+    XErrorTrap trap(display_);
+    std::vector<XEvent> events;
+    while (XPending(display_) > 0) {
+        events.emplace_back();
+        XNextEvent(display_, &events.back());
+    }
+    return events;
+}
+
 void X11Window::pumpEvents() {
     // The frame may present, and so come back here, from inside an event we deliver.
     if (pumping_)
         return;
     pumping_ = true;
-    {
-        XErrorTrap trap(display_);
-        while (XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            handle(event);
-        }
+    lastPumpMs_.store(nowMs());
+    // Delivered with the connection free: the frame presents from inside them.
+    std::vector<XEvent> events = takePendingEvents();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        // Of a run of moves only the latest position matters.
+        if (events[i].type == MotionNotify && i + 1 < events.size() &&
+            events[i + 1].type == MotionNotify &&
+            events[i + 1].xmotion.window == events[i].xmotion.window)
+            continue;
+        handle(events[i]);
     }
+    // The rest of an exposure may have gone to the timer, which showed its part itself.
+    invalid_.unite(exposed_);
+    exposed_ = {};
     if (alive_ && !invalid_.isEmpty()) {
         const CRect r = invalid_;
         invalid_ = {};
@@ -154,15 +215,10 @@ void X11Window::handle(XEvent& event) {
     case ButtonRelease:
         handleButton(event.xbutton, false);
         break;
-    case MotionNotify: {
-        // Only the latest position of a burst matters.
-        XEvent later;
-        while (XCheckTypedWindowEvent(display_, window_, MotionNotify, &later))
-            event = later;
+    case MotionNotify:
         frame_.onMouseMoved(CPoint(event.xmotion.x, event.xmotion.y),
                             stateFlags(event.xmotion.state));
         break;
-    }
     case EnterNotify:
         frame_.onMouseMoved(CPoint(event.xcrossing.x, event.xcrossing.y),
                             stateFlags(event.xcrossing.state));
@@ -207,6 +263,7 @@ void X11Window::handleButton(const XButtonEvent& event, bool press) {
     // A view that wants the keys (a text field) took the focus: the keyboard must reach us
     // rather than the host. Otherwise the host keeps its shortcuts.
     if (alive_ && frame_.getFocusView()) {
+        std::lock_guard<std::mutex> lock(displayMutex_);
         XErrorTrap trap(display_);
         XSetInputFocus(display_, window_, RevertToParent, event.time);
     }
@@ -214,8 +271,12 @@ void X11Window::handleButton(const XButtonEvent& event, bool press) {
 
 void X11Window::handleKey(XKeyEvent& event, bool press) {
     KeySym keysym = NoSymbol;
-    char text[8];
-    XLookupString(&event, text, sizeof text, &keysym, nullptr);
+    {
+        // May ask the server for the keyboard's mapping.
+        std::lock_guard<std::mutex> lock(displayMutex_);
+        char text[8];
+        XLookupString(&event, text, sizeof text, &keysym, nullptr);
+    }
     auto key = keyCode(keysym, event.state);
     if (!key)
         return;

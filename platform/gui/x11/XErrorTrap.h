@@ -2,6 +2,9 @@
 // While one of these lives, X protocol errors on its display are recorded instead of reaching
 // the default handler, which would end the host's process. The parent window that a host gives
 // us may vanish at any moment, and every later request on our child then fails.
+//
+// A trap belongs to the thread that sets it, and only that thread's requests are its own. Traps
+// may live on several threads at once (the host's and our repaint timer's).
 #include <X11/Xlib.h>
 
 namespace gui::x11 {
@@ -23,7 +26,6 @@ private:
     static int handle(Display* display, XErrorEvent* event);
 
     Display* display_;
-    XErrorHandler previous_;
     XErrorTrap* outer_;
     int errors_ = 0;
     int lastError_ = 0;

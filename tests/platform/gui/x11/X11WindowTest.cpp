@@ -8,6 +8,7 @@
 #include "platform/gui/Frame.h"
 #include "platform/gui/KeyCodes.h"
 #include "platform/gui/x11/X11Window.h"
+#include "tests/platform/gui/x11/ThreadNames.h"
 #include "tests/platform/gui/x11/X11TestDisplay.h"
 
 #include <X11/extensions/XShm.h>
@@ -75,6 +76,22 @@ long openDescriptors() {
     return count;
 }
 
+// The windows' repaint timers that run.
+long runningTimers() {
+    return threadsNamed(gui::x11::X11Window::kTimerName);
+}
+
+// Waits up to two seconds for done(), without idling anything.
+bool waitFor(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 // Pixels of the window that differ from the frame's surface.
 long mismatches(const Surface& shot, const Surface& expected) {
     if (shot.width() != expected.width() || shot.height() != expected.height())
@@ -127,6 +144,24 @@ protected:
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+    }
+
+    // Paints over r of the child from outside, then has the server report r lost to the backend,
+    // as uncovering the window does. Our window has no background, so the paint stays.
+    void damage(const CRect& r) {
+        GC gc = XCreateGC(x->get(), child(), 0, nullptr);
+        XSetForeground(x->get(), gc, XWhitePixel(x->get(), XDefaultScreen(x->get())));
+        XFillRectangle(x->get(), child(), gc, r.left, r.top, static_cast<unsigned>(r.width()),
+                       static_cast<unsigned>(r.height()));
+        XFreeGC(x->get(), gc);
+        XClearArea(x->get(), child(), r.left, r.top, static_cast<unsigned>(r.width()),
+                   static_cast<unsigned>(r.height()), True);
+        XSync(x->get(), False);
+    }
+    long wrongPixels() {
+        const auto shot =
+            x->capture(child(), frame->getSurface().width(), frame->getSurface().height());
+        return shot ? mismatches(*shot, frame->getSurface()) : -1;
     }
 
     XEvent button(int type, unsigned int number, CPoint at, unsigned int state, Time time) {
@@ -263,6 +298,67 @@ TEST_F(X11WindowTest, ResizesWithTheFrameAndRepaintsWhatWasExposed) {
         return shot && mismatches(*shot, frame->getSurface()) == 0;
     })) << mismatches(*shot, frame->getSurface())
         << " pixels still wrong";
+}
+
+TEST_F(X11WindowTest, WhileTheHostDoesNotIdleLostPixelsComeBackAndInputWaits) {
+    using Clock = std::chrono::steady_clock;
+    const auto quiet = std::chrono::milliseconds(gui::x11::X11Window::kHostQuietMs - 1);
+    open();
+    const auto lastIdle = Clock::now();
+    frame->idle(); // the host's last idle for a while
+    damage({10, 10, 110, 110});
+    const long damaged = wrongPixels();
+    // Until the host has been quiet long enough, the damage must still be there to see.
+    if (Clock::now() - lastIdle < quiet) {
+        EXPECT_GT(damaged, 0) << "the damage did not reach the screen";
+    }
+    click(Button1, {30, 40}, 0, 1000);
+    EXPECT_TRUE(waitFor([&] { return wrongPixels() == 0; })) << wrongPixels() << " pixels wrong";
+    EXPECT_GE(Clock::now() - lastIdle, quiet) << "repainted while the host was expected to idle";
+    // The click is the host thread's business: it waits, and the next idle delivers it.
+    EXPECT_TRUE(view->downs.empty());
+    ASSERT_TRUE(pump([&] { return view->ups.size() == 1; }));
+    EXPECT_EQ(view->downs.size(), 1u);
+    EXPECT_EQ(view->downs[0].where, CPoint(30, 40));
+
+    // Lost again while the host keeps idling: its own pump repaints.
+    damage({0, 0, 60, 60});
+    EXPECT_TRUE(pump([&] { return wrongPixels() == 0; }));
+}
+
+TEST_F(X11WindowTest, TheHostMayDrawAndResizeWhileTheTimerRepaints) {
+    open();
+    // Quiet for long enough: the timer serves every exposure from here on, while the host draws
+    // outside its idle (effEditDraw) and resizes, which makes the image the timer shows anew.
+    std::this_thread::sleep_for(std::chrono::milliseconds(gui::x11::X11Window::kHostQuietMs + 20));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+        damage({0, 0, 120, 120});
+        frame->setSize(200 + 40 * (i % 2), 150);
+        frame->draw();
+    }
+    frame->setSize(200, 150);
+    frame->draw();
+    damage({0, 0, 120, 120});
+    EXPECT_TRUE(waitFor([&] { return wrongPixels() == 0; })) << wrongPixels() << " pixels wrong";
+}
+
+TEST_F(X11WindowTest, ClosingWhileTheTimerRepaintsLeavesNothingRunning) {
+    for (int round = 0; round < 12; ++round) {
+        open();
+        ASSERT_EQ(runningTimers(), 1) << "round " << round;
+        const Window window = child();
+        // Close at different points of the timer's work: before it looks in, while it has
+        // exposures to serve, right after it served some.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 * (round % 6)));
+        for (int i = 0; i < round % 3; ++i)
+            damage({i * 10, i * 10, 100, 100});
+        frame.reset();
+        EXPECT_EQ(runningTimers(), 0) << "round " << round;
+        XSync(x->get(), False);
+        EXPECT_FALSE(x->attributes(window)) << "round " << round;
+    }
+    EXPECT_TRUE(x->children(parent).empty());
 }
 
 TEST_F(X11WindowTest, ClosingRemovesTheChildAndRepeatedRoundsLeakNothing) {
