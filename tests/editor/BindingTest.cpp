@@ -118,10 +118,10 @@ TEST(ControlBinding, ControlClickResetsToTheDefaultAsOneEdit) {
     e.frame->onMouseDown(CPoint{c.x, c.y}, kLButton | kControl);
     e.frame->onMouseUp(CPoint{c.x, c.y}, 0);
     const std::vector<Call> expected{{audioMasterBeginEdit, kSensitivity, 0.0f},
-                                     {audioMasterAutomate, kSensitivity, 0.8f},
+                                     {audioMasterAutomate, kSensitivity, 0.75f},
                                      {audioMasterEndEdit, kSensitivity, 0.0f}};
     EXPECT_EQ(takeCalls(), expected);
-    EXPECT_FLOAT_EQ(e.fx.getParameter(kSensitivity), 0.8f);
+    EXPECT_FLOAT_EQ(e.fx.getParameter(kSensitivity), 0.75f);
     e.editor->close();
 }
 
@@ -205,7 +205,7 @@ TEST(ControlBinding, NativeButtonsSendNoBeginOrEnd) {
     e.frame->onMouseDown(CPoint{r.x, r.y}, kLButton);
     e.frame->onMouseUp(CPoint{r.x, r.y}, 0);
     const std::vector<Call> reset{{audioMasterAutomate, kThreshold, 0.2f},
-                                  {audioMasterAutomate, kSensitivity, 0.8f},
+                                  {audioMasterAutomate, kSensitivity, 0.75f},
                                   {audioMasterAutomate, kListen, 0.0f}};
     EXPECT_EQ(takeCalls(), reset);
     EXPECT_FLOAT_EQ(e.fx.getParameter(kListen), 0.0f);

@@ -92,7 +92,7 @@ TEST(EditorBasis, PreloadDefinesTheStoreAndLearnsTheSizeHoldingNoBitmap) {
         int size;
     };
     const Entry entries[] = {
-        {kThreshold, "Threshold", 20, 0, 100, 4}, {kSensitivity, "Sensitivity", 80, 0, 100, 4},
+        {kThreshold, "Threshold", 20, 0, 100, 4}, {kSensitivity, "Sensitivity", 75, 0, 100, 4},
         {kListen, "Listen", 0, 0, 1, 4},          {kRemovedMin, "Removed min", 0, -1, 1, 4},
         {kOutputMin, "Output min", 0, -1, 1, 4},  {kRemovedMax, "Removed max", 0, -1, 1, 4},
         {kOutputMax, "Output max", 0, -1, 1, 4},  {kClickHistogram, "Click lengths", 0, 0, 1, 64},

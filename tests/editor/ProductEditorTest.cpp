@@ -154,7 +154,7 @@ TEST(ProductEditor, ResetSendsTheThreeDefaultsInOrder) {
     p.editor->resetParameters();
     // Listen has two steps: the host hears its old value before the new one.
     const std::vector<std::pair<VstInt32, float>> expected{
-        {kThreshold, 0.2f}, {kSensitivity, 0.8f}, {kListen, 1.0f}, {kListen, 0.0f}};
+        {kThreshold, 0.2f}, {kSensitivity, 0.75f}, {kListen, 1.0f}, {kListen, 0.0f}};
     ASSERT_EQ(g_automated.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(g_automated[i].first, expected[i].first) << i;

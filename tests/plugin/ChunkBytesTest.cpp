@@ -80,7 +80,7 @@ TEST(ChunkBytes, AProgramIsItsValuesBigEndianThenItsName) {
 
 TEST(ChunkBytes, ABankIsTheTenProgramsBackToBack) {
     Effect e;
-    // The description's defaults, 20 and 80 of 0..100 and off, as the store normalises them.
+    // The description's defaults, 20 and 75 of 0..100 and off, as the store normalises them.
     const Bytes defaults =
         concat({bigEndian(e.fx.getParameter(kThreshold)),
                 bigEndian(e.fx.getParameter(kSensitivity)), bigEndian(e.fx.getParameter(kListen))});

@@ -491,7 +491,7 @@ TEST(EffectModule, ParameterTextsAndTextInput) {
     EXPECT_EQ(fx.text(effGetParamLabel, 0, kVstMaxParamStrLen, &intact), "%");
     // What a user hears first.
     EXPECT_FLOAT_EQ(fx->getParameter(fx.get(), 0), 0.20f);
-    EXPECT_FLOAT_EQ(fx->getParameter(fx.get(), 1), 0.80f);
+    EXPECT_FLOAT_EQ(fx->getParameter(fx.get(), 1), 0.75f);
     EXPECT_EQ(fx.text(effGetParamDisplay, 0, kVstMaxParamStrLen, &intact), "20");
     EXPECT_EQ(fx.text(effGetParamDisplay, 2, kVstMaxParamStrLen, &intact), "off");
 

@@ -112,7 +112,7 @@ TEST_F(ProductDescription, DefaultsFallOnSteps) {
     const struct {
         int entry;
         float normalized;
-    } defaults[] = {{kThreshold, 0.20f}, {kSensitivity, 0.80f}, {kListen, 0.0f}};
+    } defaults[] = {{kThreshold, 0.20f}, {kSensitivity, 0.75f}, {kListen, 0.0f}};
     for (const auto& d : defaults) {
         SCOPED_TRACE(d.entry);
         EXPECT_FLOAT_EQ(store.getNormalized(d.entry), d.normalized) << "the value starts there";
