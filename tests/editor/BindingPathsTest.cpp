@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/gui/Frame.h"
 #include "tests/editor/AllTypesEffect.h"
+#include "tests/editor/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -13,34 +14,7 @@
 
 namespace {
 
-struct HostCall {
-    VstInt32 opcode;
-    VstInt32 index;
-    bool operator==(const HostCall&) const = default;
-};
-
-void PrintTo(const HostCall& c, std::ostream* os) {
-    *os << "{opcode " << c.opcode << ", index " << c.index << "}";
-}
-
-std::vector<HostCall> g_calls;
-
-VstIntPtr recordingHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float) {
-    if (opcode == audioMasterAutomate || opcode == audioMasterBeginEdit ||
-        opcode == audioMasterEndEdit)
-        g_calls.push_back({opcode, index});
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
-
-// Runs of automation of one entry fold into one call: begin, automate..., end is what counts.
-std::vector<HostCall> takeCalls() {
-    std::vector<HostCall> folded;
-    for (const HostCall& c : g_calls)
-        if (folded.empty() || c.opcode != audioMasterAutomate || !(folded.back() == c))
-            folded.push_back(c);
-    g_calls.clear();
-    return folded;
-}
+using namespace recording_host;
 
 std::vector<std::string> g_boxes; // "caption: text"
 void recordBox(const char* caption, const char* text) {

@@ -12,6 +12,8 @@
 #include "plugin/product/WKSorvaneOpcodes.h"
 #include "plugin/product/WKSorvanePlugIn.h"
 #include "tests/editor/AllTypesEffect.h"
+#include "tests/editor/RecordingHost.h"
+#include "tests/platform/gui/x11/X11TestDisplay.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -28,34 +31,7 @@
 
 namespace {
 
-struct HostCall {
-    VstInt32 opcode;
-    VstInt32 index;
-    bool operator==(const HostCall&) const = default;
-};
-
-void PrintTo(const HostCall& c, std::ostream* os) {
-    *os << "{opcode " << c.opcode << ", index " << c.index << "}";
-}
-
-std::vector<HostCall> g_calls;
-
-VstIntPtr recordingHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float) {
-    if (opcode == audioMasterAutomate || opcode == audioMasterBeginEdit ||
-        opcode == audioMasterEndEdit)
-        g_calls.push_back({opcode, index});
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
-
-// Runs of automation of one entry fold into one call: begin, automate..., end is what counts.
-std::vector<HostCall> takeCalls() {
-    std::vector<HostCall> folded;
-    for (const HostCall& c : g_calls)
-        if (folded.empty() || c.opcode != audioMasterAutomate || !(folded.back() == c))
-            folded.push_back(c);
-    g_calls.clear();
-    return folded;
-}
+using namespace recording_host;
 
 std::vector<HostCall> oneEdit(VstInt32 p) {
     return {{audioMasterBeginEdit, p}, {audioMasterAutomate, p}, {audioMasterEndEdit, p}};
@@ -68,33 +44,14 @@ bool ended(VstInt32 p) {
     return false;
 }
 
-// Under xvfb-run CI demands a display (SORVANE_REQUIRE_DISPLAY=1); elsewhere we skip without one.
-bool displayRequired() {
-    const char* required = std::getenv("SORVANE_REQUIRE_DISPLAY");
-    return required && std::string(required) == "1";
-}
-
-bool haveDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    return display && *display;
-}
-
 // The host's side: its own connection, the parent window it opens the editor in, and the user's
 // input sent to the editor's window through the server.
 class EditorWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!haveDisplay()) {
-            if (displayRequired())
-                FAIL() << "SORVANE_REQUIRE_DISPLAY=1, but DISPLAY is not set";
-            GTEST_SKIP() << "no X display";
-        }
-        // A server that has just lost its last client may refuse connections for a moment.
-        for (int attempt = 0; attempt < 50 && !display; ++attempt) {
-            display = XOpenDisplay(nullptr);
-            if (!display)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        X11TEST_NEED_DISPLAY();
+        server.emplace();
+        display = server->get();
         ASSERT_NE(display, nullptr) << "cannot open the display";
         g_calls.clear();
     }
@@ -104,8 +61,6 @@ protected:
         fx.reset();
         if (parent)
             XDestroyWindow(display, parent);
-        if (display)
-            XCloseDisplay(display);
     }
 
     // Opens the effect's editor in a mapped top-level window of its size, as a host does.
@@ -114,22 +69,12 @@ protected:
         ASSERT_NE(toOpen, nullptr);
         ERect* r = nullptr;
         ASSERT_TRUE(toOpen->getRect(&r) && r);
-        const int screen = XDefaultScreen(display);
-        parent = XCreateSimpleWindow(display, XRootWindow(display, screen), 0, 0,
-                                     static_cast<unsigned>(r->right - r->left),
-                                     static_cast<unsigned>(r->bottom - r->top), 0,
-                                     XBlackPixel(display, screen), XWhitePixel(display, screen));
-        XSelectInput(display, parent, StructureNotifyMask);
-        XMapWindow(display, parent);
-        XEvent event;
-        do
-            XWindowEvent(display, parent, StructureNotifyMask, &event);
-        while (event.type != MapNotify);
-        ASSERT_TRUE(toOpen->open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent))));
+        parent = server->makeParent(r->right - r->left, r->bottom - r->top);
+        ASSERT_TRUE(toOpen->open(x11test::handleOf(parent)));
         editor = toOpen;
         IPlatformWindow* window = editor->getFrame()->getPlatformWindow();
         ASSERT_NE(window, nullptr);
-        child = static_cast<Window>(reinterpret_cast<std::uintptr_t>(window->nativeHandle()));
+        child = x11test::windowOf(window->nativeHandle());
         ASSERT_NE(child, 0u) << "the editor did not get an X11 window";
         pump();
         takeCalls();
@@ -209,6 +154,7 @@ protected:
     // What the host holds of the effect: its dispatcher.
     AEffect* aeffect() const { return fx->getAeffect(); }
 
+    std::optional<x11test::TestDisplay> server;
     Display* display = nullptr;
     Window parent = 0;
     Window child = 0;
