@@ -25,3 +25,26 @@ private:
     std::vector<T> m_data;
     std::vector<T*> m_rows;
 };
+
+// acc[c] += f(rows[c][k]) for k = from..end-1 and every channel c < channels, each channel's terms
+// added in order, so the sums are a plain loop's bit for bit. Four channels go side by side in
+// locals: their chains of additions overlap instead of each waiting on the last.
+template <typename Acc, typename Src, typename F>
+void addInOrder(const Src* const* rows, int channels, int from, int end, Acc* acc, F f) {
+    constexpr int kLanes = 4;
+    for (int c0 = 0; c0 < channels; c0 += kLanes) {
+        // Lanes past the last channel repeat it and are not stored.
+        const Src* row[kLanes];
+        Acc a[kLanes];
+        for (int l = 0; l < kLanes; ++l) {
+            const int c = std::min(c0 + l, channels - 1);
+            row[l] = rows[c];
+            a[l] = acc[c];
+        }
+        for (int k = from; k < end; ++k)
+            for (int l = 0; l < kLanes; ++l)
+                a[l] += f(row[l][k]);
+        for (int l = 0; l < kLanes && c0 + l < channels; ++l)
+            acc[c0 + l] = a[l];
+    }
+}

@@ -3,6 +3,7 @@
 #include "dsp/Negligible.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -145,21 +146,21 @@ int FftSorvane::process(float** io, int n) {
 
 void FftSorvane::hopStep() {
     const int ch = m_nChannels;
-    float* sum = m_pfAbsSum.data();
-    double* energy = m_pdEnergy.data();
-    std::fill_n(sum, ch, 0.0f);
-    std::fill_n(energy, ch, 0.0);
-    // Each channel's sums run in sample order; the channels side by side keep several
-    // additions in flight.
-    for (int k = 0; k < m_nHop; ++k)
-        for (int c = 0; c < ch; ++c) {
-            sum[c] += std::fabs(m_ppfHop[c][k]);
-            const double v = m_ppdLpcFrame[c][k];
-            energy[c] += v * v;
+    for (int c = 0; c < ch; ++c) {
+        // Silent: all zero, or holding a NaN (what a sum of magnitudes not above 0 would say).
+        // On the magnitudes' bits, so that the loop vectorises: NaN is above the infinity's.
+        const float* x = m_ppfHop[c];
+        std::int32_t any = 0, nan = 0;
+        for (int k = 0; k < m_nHop; ++k) {
+            const std::int32_t b = std::bit_cast<std::int32_t>(x[k]) & 0x7fffffff;
+            any |= b;
+            nan |= b > 0x7f800000 ? 1 : 0;
         }
-    for (int c = 0; c < ch; ++c)
-        // Not greater than 0: an all-zero hop, or one holding a NaN.
-        m_pbSilent[at(c)] = !(sum[c] > 0.0f);
+        m_pbSilent[at(c)] = any == 0 || nan != 0;
+    }
+    double* energy = m_pdEnergy.data();
+    std::fill_n(energy, ch, 0.0);
+    addInOrder(m_ppdLpcFrame.rows(), ch, 0, m_nHop, energy, [](double v) { return v * v; });
     analyzeHop();
     for (int c = 0; c < m_nChannels; ++c) {
         // A frame without energy, or with a value that is not finite, leaves the table as the
@@ -189,17 +190,17 @@ void FftSorvane::refreshPredictors(int order) {
         return;
     // The autocorrelation runs fastest on whole blocks of eight lags; the recursion, whose
     // steps are one long chain of additions, goes no further than asked.
-    const int lags = std::min(m_nOrder, (order / 8) * 8 + 7);
-    if (m_nTableOrder > 0 && m_predictors.getFilled() == m_nTableOrder) {
-        // A longer click than the last one of this frame: take the fit on from where it was.
-        if (lags > m_nLagsReady)
-            autocorrelateLags(m_pdTableSource, m_nHop, m_pdAutocorr.data(), m_nLagsReady + 1, lags);
-        levinsonExtend(m_pdAutocorr.data(), m_predictors, order);
-        m_nLagsReady = std::max(m_nLagsReady, lags);
-    } else {
-        autocorrelate(m_pdTableSource, m_nHop, m_pdAutocorr.data(), lags);
-        levinsonDurbin(m_pdAutocorr.data(), m_predictors, order);
+    const bool extend = m_nTableOrder > 0 && m_predictors.getFilled() == m_nTableOrder;
+    const int from = extend ? m_nLagsReady + 1 : 0;
+    if (order >= from) {
+        const int lags = std::min(m_nOrder, (order / 8) * 8 + 7);
+        autocorrelateLags(m_pdTableSource, m_nHop, m_pdAutocorr.data(), from, lags);
         m_nLagsReady = lags;
     }
+    if (extend)
+        // A longer click than the last one of this frame: take the fit on from where it was.
+        levinsonExtend(m_pdAutocorr.data(), m_predictors, order);
+    else
+        levinsonDurbin(m_pdAutocorr.data(), m_predictors, order);
     m_nTableOrder = order;
 }

@@ -46,14 +46,12 @@ void FftSorvane::detectChannels(int first, int end) {
     }
 
     // Level: mean absolute first difference of the residual, floored so that the thresholds
-    // stay above zero on a silent residual. Each channel adds in sample order; the channels
-    // side by side keep several additions in flight.
+    // stay above zero on a silent residual. Each channel adds in sample order.
     float* sum = m_pfAbsSum.data();
     for (int c = first; c < end; ++c)
         sum[c] = std::fabs(m_ppfHop[c][0] - m_pfLevelPrev[static_cast<std::size_t>(c)]);
-    for (int k = 1; k < hop; ++k)
-        for (int c = first; c < end; ++c)
-            sum[c] += m_ppfDiffs[c][back + k];
+    addInOrder(m_ppfDiffs.rows() + first, end - first, back + 1, back + hop, sum + first,
+               [](float v) { return v; });
     for (int c = first; c < end; ++c) {
         m_pfLevelPrev[static_cast<std::size_t>(c)] = m_ppfHop[c][hop - 1];
         float level = sum[c] / static_cast<float>(hop);

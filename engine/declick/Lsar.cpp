@@ -1,6 +1,7 @@
 #include "engine/declick/Lsar.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kLagBlock = 8;
 constexpr int kWideBlock = 16;
+constexpr int kMaxAvx512Lags = 80;
 
 // Sums of the lags d0..d0+7 over the first `common` values of j, which all of them share: each
 // x[j] is loaded once for eight lags, and the eight sums are independent chains, two lags to a
@@ -108,14 +110,105 @@ __attribute__((target("avx2"))) void correlateLagsAvx2(const double* x, int n, i
         _mm256_storeu_pd(r + d0 + 4 * q, a[q]);
 }
 
-bool detectAvx2() {
-    // Runs during static initialisation, before the library would do it itself.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+// The same with eight lags to a register. AVX-512 has fused multiply-adds, so this file is
+// built without contraction: each product is rounded before it is added, as everywhere else.
+// Stores only the lags d0..d0+count-1 (count <= 8R); those above it are left unwritten.
+template <int R>
+__attribute__((target("avx512f"))) void correlateLagsAvx512(const double* x, int n, int d0,
+                                                            int count, double* r) {
+    constexpr int kLags = 8 * R;
+    const int common = std::max(n - d0 - (kLags - 1), 0);
+    const double* shifted = x + d0;
+    __m512d a[R];
+    for (auto& v : a)
+        v = _mm512_setzero_pd();
+    for (int j = 0; j < common; ++j) {
+        const __m512d xj = _mm512_set1_pd(x[j]);
+        const double* y = shifted + j;
+        for (int q = 0; q < R; ++q)
+            a[q] = _mm512_add_pd(a[q], _mm512_mul_pd(_mm512_loadu_pd(y + 8 * q), xj));
+    }
+    for (int j = common; j < n - d0; ++j) {
+        const int live = n - d0 - j;
+        const __m512d xj = _mm512_set1_pd(x[j]);
+        const double* y = shifted + j;
+        for (int q = 0; q < R; ++q) {
+            const int left = live - 8 * q;
+            if (left > 0) {
+                const __mmask8 mask =
+                    left >= 8 ? __mmask8(0xff) : static_cast<__mmask8>((1u << left) - 1u);
+                const __m512d term = _mm512_mul_pd(_mm512_maskz_loadu_pd(mask, y + 8 * q), xj);
+                a[q] = _mm512_mask_add_pd(a[q], mask, a[q], term);
+            }
+        }
+    }
+    for (int q = 0; q < R && 8 * q < count; ++q) {
+        const int left = count - 8 * q;
+        const __mmask8 mask = left >= 8 ? __mmask8(0xff) : static_cast<__mmask8>((1u << left) - 1u);
+        _mm512_mask_storeu_pd(r + d0 + 8 * q, mask, a[q]);
+    }
 }
 
-const bool kUseAvx2 = detectAvx2();
+// Lags d0..d0+count-1 for 1 <= count <= 80, in as few registers as hold them.
+__attribute__((target("avx512f"))) void correlateAvx512(const double* x, int n, int d0, int count,
+                                                        double* r) {
+    switch ((count + 7) / 8) {
+    case 1:
+        correlateLagsAvx512<1>(x, n, d0, count, r);
+        break;
+    case 2:
+        correlateLagsAvx512<2>(x, n, d0, count, r);
+        break;
+    case 3:
+        correlateLagsAvx512<3>(x, n, d0, count, r);
+        break;
+    case 4:
+        correlateLagsAvx512<4>(x, n, d0, count, r);
+        break;
+    case 5:
+        correlateLagsAvx512<5>(x, n, d0, count, r);
+        break;
+    case 6:
+        correlateLagsAvx512<6>(x, n, d0, count, r);
+        break;
+    case 7:
+        correlateLagsAvx512<7>(x, n, d0, count, r);
+        break;
+    case 8:
+        correlateLagsAvx512<8>(x, n, d0, count, r);
+        break;
+    case 9:
+        correlateLagsAvx512<9>(x, n, d0, count, r);
+        break;
+    default:
+        correlateLagsAvx512<10>(x, n, d0, count, r);
+        break;
+    }
+}
+
+LsarSimd detectSimd() {
+    // Runs during static initialisation, before the library would do it itself.
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        return LsarSimd::kAvx512;
+    return __builtin_cpu_supports("avx2") ? LsarSimd::kAvx2 : LsarSimd::kBaseline;
+}
+#else
+LsarSimd detectSimd() {
+    return LsarSimd::kBaseline;
+}
 #endif
+
+const LsarSimd kAvailable = detectSimd();
+std::atomic<LsarSimd> g_inUse{kAvailable};
+
+[[maybe_unused]] bool useAvx2() {
+    return g_inUse.load(std::memory_order_relaxed) >= LsarSimd::kAvx2;
+}
+
+[[maybe_unused]] bool useAvx512() {
+    return g_inUse.load(std::memory_order_relaxed) >= LsarSimd::kAvx512;
+}
 
 // Lags d0..d0+B-1: the terms that all of them share from the block, then each lag's
 // remaining terms in order.
@@ -221,7 +314,7 @@ void rhsRows(const double* c, const double* cr, const float* before, const float
     bool shared = false;
 #ifdef SORVANE_AVX2_DISPATCH
     if constexpr (R % 4 == 0) {
-        if (kUseAvx2) {
+        if (useAvx2()) {
             sharedTermsAvx2<R>(s, c, cr, before, after, p, m, i, sharedEnd);
             shared = true;
         }
@@ -260,6 +353,14 @@ std::unique_ptr<double[]> zeroed(int n) {
 
 } // namespace
 
+LsarSimd lsarSimdAvailable() {
+    return kAvailable;
+}
+
+void limitLsarSimd(LsarSimd level) {
+    g_inUse.store(std::min(level, kAvailable), std::memory_order_relaxed);
+}
+
 void autocorrelate(const double* x, int n, double* r, int maxLag) {
     autocorrelateLags(x, n, r, 0, maxLag);
 }
@@ -269,7 +370,14 @@ void autocorrelateLags(const double* x, int n, double* r, int fromLag, int maxLa
     const int lags = maxLag + 1;
     int d = fromLag;
 #ifdef SORVANE_AVX2_DISPATCH
-    if (kUseAvx2) {
+    // Many lags go in one pass of up to ten wide registers side by side, filling the adders;
+    // for a few, AVX2's shorter additions finish the chains sooner where they are faster.
+    if (useAvx512() && lags - d > 16) {
+        for (; d < lags; d += kMaxAvx512Lags)
+            correlateAvx512(x, n, d, std::min(lags - d, kMaxAvx512Lags), r);
+        return;
+    }
+    if (useAvx2()) {
         for (; d + 32 <= lags; d += 32)
             correlateLagsAvx2<8>(x, n, d, r);
         if (d + 16 <= lags) {

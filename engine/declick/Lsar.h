@@ -2,6 +2,13 @@
 // Linear prediction and least-squares autoregressive (LSAR) gap interpolation, in doubles.
 #include <memory>
 
+// The vector instructions the fits run on: the widest the processor has, unless limited. Every
+// level gives the same bits; tests limit it to compare each one with the plain loops.
+enum class LsarSimd { kBaseline, kAvx2, kAvx512 };
+LsarSimd lsarSimdAvailable();
+// Not above what is available; takes effect for the calls that start after it.
+void limitLsarSimd(LsarSimd level);
+
 // r[d] = sum_{j=0}^{n-1-d} x[d + j] x[j] for d = 0..maxLag (maxLag < n).
 void autocorrelate(const double* x, int n, double* r, int maxLag);
 // The same for the lags d = fromLag..maxLag only; every lag comes out as autocorrelate's.

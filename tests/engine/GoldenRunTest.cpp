@@ -2,6 +2,7 @@
 // engine's speed must leave every output bit as it was.
 #include "engine/declick/Sorvane.h"
 #include "tests/engine/EngineMaterial.h"
+#include "tests/engine/SimdLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -81,20 +82,23 @@ TEST(GoldenRun, OutputBytesAreUnchanged) {
         Signal in = clean;
         if (g.crackle)
             addCrackle(in);
-        const Signal out = run(in);
-        // A run that repaired nothing would pin little more than the delay.
-        if (g.crackle) {
-            EXPECT_GT(repairedSamples(in, out), kFrames / 10);
-        }
-        const std::uint64_t h = fnv1a(out);
-        if (print)
-            std::printf("    {\"%s\", %s, 0x%016llxULL},\n", g.name, g.crackle ? "true" : "false",
-                        static_cast<unsigned long long>(h));
-        EXPECT_EQ(h, g.hash)
-            << "The engine's output for the " << g.name
-            << " run is no longer byte-identical to the golden run. If the change of output is "
-               "intended (and only then), run this test with SORVANE_PRINT_GOLDEN=1 and paste "
-               "the printed lines into kGolden in tests/engine/GoldenRunTest.cpp.";
+        // Every path of vector instructions the processor has gives the same bytes.
+        atEverySimdLevel([&] {
+            const Signal out = run(in);
+            // A run that repaired nothing would pin little more than the delay.
+            if (g.crackle) {
+                EXPECT_GT(repairedSamples(in, out), kFrames / 10);
+            }
+            const std::uint64_t h = fnv1a(out);
+            if (print)
+                std::printf("    {\"%s\", %s, 0x%016llxULL},\n", g.name,
+                            g.crackle ? "true" : "false", static_cast<unsigned long long>(h));
+            EXPECT_EQ(h, g.hash)
+                << "The engine's output for the " << g.name
+                << " run is no longer byte-identical to the golden run. If the change of output "
+                   "is intended (and only then), run this test with SORVANE_PRINT_GOLDEN=1 and "
+                   "paste the printed lines into kGolden in tests/engine/GoldenRunTest.cpp.";
+        });
     }
 }
 

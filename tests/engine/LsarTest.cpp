@@ -1,4 +1,5 @@
 #include "engine/declick/Lsar.h"
+#include "tests/engine/SimdLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -160,18 +161,20 @@ TEST(Autocorrelate, SmallCaseAndPlainLoopBitForBit) {
                           {256, 80, 8}, {256, 47, 24}, {81, 80, 40}, {90, 71, 5}, {33, 32, 31}};
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> u(-1, 1);
-    for (const Case& c : cases) {
-        std::vector<double> x(at(c.n)), r(at(c.maxLag + 1));
-        for (double& v : x)
-            v = u(rng);
-        autocorrelateLags(x.data(), c.n, r.data(), c.fromLag, c.maxLag);
-        for (int d = c.fromLag; d <= c.maxLag; ++d) {
-            double s = 0.0;
-            for (int j = 0; j + d < c.n; ++j)
-                s += x[at(d + j)] * x[at(j)];
-            ASSERT_EQ(r[at(d)], s) << "n " << c.n << " lag " << d;
+    atEverySimdLevel([&] {
+        for (const Case& c : cases) {
+            std::vector<double> x(at(c.n)), r(at(c.maxLag + 1));
+            for (double& v : x)
+                v = u(rng);
+            autocorrelateLags(x.data(), c.n, r.data(), c.fromLag, c.maxLag);
+            for (int d = c.fromLag; d <= c.maxLag; ++d) {
+                double s = 0.0;
+                for (int j = 0; j + d < c.n; ++j)
+                    s += x[at(d + j)] * x[at(j)];
+                ASSERT_EQ(r[at(d)], s) << "n " << c.n << " lag " << d;
+            }
         }
-    }
+    });
 }
 
 TEST(LevinsonDurbin, RowsSolveTheYuleWalkerEquationsOfEveryOrder) {
@@ -405,25 +408,28 @@ TEST(LsarInterpolator, StagesEqualThePlainLoopsBitForBit) {
         cases.emplace_back(m, 2 * m);
     for (const auto& mp : {std::pair{2, 1}, {9, 3}, {39, 1}, {40, 80}, {81, 81}, {17, 80}})
         cases.push_back(mp);
-    for (const auto& [m, p] : cases) {
-        SCOPED_TRACE(testing::Message() << "m " << m << " p " << p);
-        const std::vector<double> a = stableFilter(p, 0.7, rng);
-        std::vector<double> c(at(p + 1)), scratch(at(p + 1));
-        autocorrelate(a.data(), p + 1, c.data(), p);
-        std::vector<float> work(at(std::max(2 * p, m)));
-        for (float& v : work)
-            v = u(rng);
-        std::vector<double> rhs(at(m));
-        LsarInterpolator::rightHandSide(c.data(), work.data(), p, m, rhs.data(), scratch.data());
-        const std::vector<double> want = plainRightHandSide(c, work, p, m);
-        expectBitEqual(rhs.data(), want, "rhs");
+    atEverySimdLevel([&] {
+        for (const auto& [m, p] : cases) {
+            SCOPED_TRACE(testing::Message() << "m " << m << " p " << p);
+            const std::vector<double> a = stableFilter(p, 0.7, rng);
+            std::vector<double> c(at(p + 1)), scratch(at(p + 1));
+            autocorrelate(a.data(), p + 1, c.data(), p);
+            std::vector<float> work(at(std::max(2 * p, m)));
+            for (float& v : work)
+                v = u(rng);
+            std::vector<double> rhs(at(m));
+            LsarInterpolator::rightHandSide(c.data(), work.data(), p, m, rhs.data(),
+                                            scratch.data());
+            const std::vector<double> want = plainRightHandSide(c, work, p, m);
+            expectBitEqual(rhs.data(), want, "rhs");
 
-        std::vector<double> T(at(m), 0.0), x(at(m)), g(at(m));
-        std::copy_n(c.begin(), std::min(m, p + 1), T.begin());
-        ASSERT_EQ(LsarInterpolator::solveToeplitz(T.data(), want.data(), m, x.data(), g.data()),
-                  LsarInterpolator::kOk);
-        expectBitEqual(x.data(), plainToeplitzSolve(T, want), "solution");
-    }
+            std::vector<double> T(at(m), 0.0), x(at(m)), g(at(m));
+            std::copy_n(c.begin(), std::min(m, p + 1), T.begin());
+            ASSERT_EQ(LsarInterpolator::solveToeplitz(T.data(), want.data(), m, x.data(), g.data()),
+                      LsarInterpolator::kOk);
+            expectBitEqual(x.data(), plainToeplitzSolve(T, want), "solution");
+        }
+    });
 }
 
 TEST(LsarInterpolator, StraightLineAndExactlyPredictableSignals) {
