@@ -9,11 +9,14 @@ namespace standardLib {
 // 300 dB below full scale: far under the noise floor of any converter or format.
 constexpr float kNegligibleSample = 1e-15f;
 
-// Sets every sample of x[0..n) smaller in magnitude than kNegligibleSample to 0. NaN and
-// infinities stay as they are.
+// A sample smaller in magnitude than kNegligibleSample becomes 0; NaN and infinities stay as
+// they are. flushNegligible does so for every sample of x[0..n).
+inline float flushedNegligible(float v) {
+    return std::fabs(v) < kNegligibleSample ? 0.0f : v;
+}
 inline void flushNegligible(float* x, int n) {
     for (int i = 0; i < n; ++i)
-        x[i] = std::fabs(x[i]) < kNegligibleSample ? 0.0f : x[i];
+        x[i] = flushedNegligible(x[i]);
 }
 
 } // namespace standardLib

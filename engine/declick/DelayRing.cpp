@@ -5,11 +5,9 @@
 #include <cstddef>
 #include <stdexcept>
 
-namespace {
-
-constexpr int kSpan = 256;
-
-} // namespace
+#if defined(__SSE2__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
 
 DelayRing::DelayRing(int channels, int length, int delay)
     : m_nDelay(delay > 0 ? delay : length / 2), m_nLength(length), m_nChannels(channels),
@@ -23,7 +21,6 @@ DelayRing::DelayRing(int channels, int length, int delay)
     m_ppfBuffer = std::make_unique<float*[]>(static_cast<std::size_t>(channels));
     for (int c = 0; c < channels; ++c)
         m_ppfBuffer[c] = m_pfSamples.get() + static_cast<std::ptrdiff_t>(c) * length;
-    m_pfSpan = std::make_unique<float[]>(static_cast<std::size_t>(kSpan));
     m_nReadPos = m_nLength - m_nDelay;
 }
 
@@ -42,23 +39,40 @@ int DelayRing::step(float* samples) {
     return r;
 }
 
+namespace {
+
+// Writes x into the ring at w and hands back what the ring held at r, sample after sample. The
+// write span starts either at least n after the read span or before it, so each ring position
+// is read before a write reaches it, also four at a time.
+void exchange(float* ring, int r, int w, float* x, int n) {
+    int j = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    for (; j + 4 <= n; j += 4) {
+        const __m128 held = _mm_loadu_ps(ring + r + j);
+        _mm_storeu_ps(ring + w + j, _mm_loadu_ps(x + j));
+        _mm_storeu_ps(x + j, held);
+    }
+#endif
+    for (; j < n; ++j) {
+        const float held = ring[r + j];
+        ring[w + j] = x[j];
+        x[j] = held;
+    }
+}
+
+} // namespace
+
 int DelayRing::stepBlock(float* const* io, int count) {
     int last = m_nReadPos == 0 ? m_nLength - 1 : m_nReadPos - 1;
     for (int i = 0; i < count;) {
         const int w = m_nWritePos;
         const int r = m_nReadPos;
         // Within a span neither position wraps, and a sample written in it is read out no
-        // sooner than the delay later, after the span: reading the whole span out before
-        // writing it equals stepping sample by sample.
-        const int n = std::min({count - i, m_nLength - w, m_nLength - r, m_nDelay, kSpan});
-        float* span = m_pfSpan.get();
-        for (int c = 0; c < m_nChannels; ++c) {
-            float* ring = m_ppfBuffer[c];
-            float* x = io[c] + i;
-            std::copy_n(ring + r, n, span);
-            std::copy_n(x, n, ring + w);
-            std::copy_n(span, n, x);
-        }
+        // sooner than the delay later, after the span: exchanging the span equals stepping
+        // sample by sample.
+        const int n = std::min({count - i, m_nLength - w, m_nLength - r, m_nDelay});
+        for (int c = 0; c < m_nChannels; ++c)
+            exchange(m_ppfBuffer[c], r, w, io[c] + i, n);
         m_nWritePos = w + n == m_nLength ? 0 : w + n;
         m_nReadPos = r + n == m_nLength ? 0 : r + n;
         last = r + n - 1;

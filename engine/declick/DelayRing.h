@@ -37,5 +37,4 @@ private:
     std::unique_ptr<float*[]> m_ppfBuffer; // each channel's ring, into m_pfSamples
     int m_nWritePos;
     int m_nReadPos;
-    std::unique_ptr<float[]> m_pfSpan; // the samples read out in one span of stepBlock
 };

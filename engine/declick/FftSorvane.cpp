@@ -124,14 +124,17 @@ int FftSorvane::process(float** io, int n) {
         const float* w = m_pfLpcWindow.data() + m_nHopPos;
         for (int c = 0; c < ch; ++c) {
             float* x = io[c] + i;
-            // Both the analysis and the delayed output take the flushed samples.
-            standardLib::flushNegligible(x, chunk);
             const float* d = dither + c * hopLen;
-            std::copy_n(x, chunk, m_ppfHop[c] + m_nHopPos);
+            float* hop = m_ppfHop[c] + m_nHopPos;
             double* lpc = m_ppdLpcFrame[c] + m_nHopPos;
-            for (int j = 0; j < chunk; ++j)
-                lpc[j] = w[j] * x[j] + d[j];
-            rows[c] = io[c] + i;
+            // Both the analysis and the delayed output take the flushed samples.
+            for (int j = 0; j < chunk; ++j) {
+                const float v = standardLib::flushedNegligible(x[j]);
+                x[j] = v;
+                hop[j] = v;
+                lpc[j] = w[j] * v + d[j];
+            }
+            rows[c] = x;
         }
         m_nRingRead = m_pRing->stepBlock(rows, chunk);
         i += chunk;

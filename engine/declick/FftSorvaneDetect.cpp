@@ -1,5 +1,8 @@
 #include "engine/declick/FftSorvane.h"
 
+#include "engine/declick/Scan.h"
+
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -84,8 +87,9 @@ void FftSorvane::runDetector(int c) {
     for (int k = 0; k < hop; ++k) {
         if (state == 0 && flags == 0) {
             // Idle with nothing flagged: only a strong difference changes anything.
-            while (k < hop && !(d[k] > strong))
-                mask[k++] = 0;
+            const int next = firstAbove(d, k, hop, strong);
+            std::fill(mask + k, mask + next, 0);
+            k = next;
             if (k == hop)
                 break;
         }

@@ -1,6 +1,7 @@
 #include "engine/declick/FftSorvane.h"
 
 #include "dsp/Negligible.h"
+#include "engine/declick/Scan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,8 +58,7 @@ void FftSorvane::repairChannel(int channel) {
     for (int i = 0; i < m_nHop; ++i) {
         if (state == 0) {
             // Most of a stretch is clean: skip to the next marked entry.
-            while (i < m_nHop && !mask[i])
-                ++i;
+            i = firstSet(mask, i, m_nHop);
             if (i == m_nHop)
                 break;
             state = 1;
@@ -89,9 +89,8 @@ void FftSorvane::repairChannel(int channel) {
             state = 0;
             // The rest of the stretch up to the next flag is free for the click's tail too: a
             // tail may outlast the bridge.
-            int free = clean;
-            for (int j = i + 1; j < m_nHop && !mask[j] && free < kMaxClickLength; ++j)
-                ++free;
+            const int free =
+                std::min(clean + firstSet(mask, i + 1, m_nHop) - (i + 1), kMaxClickLength);
             endClick(c, base, free);
         }
     }
