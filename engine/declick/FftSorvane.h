@@ -21,12 +21,14 @@ constexpr int kMaxClickLength = 80;
 // From the last read position back to the ring position of mask entry 0: the transform and
 // register delays, so that each flag lands on the sample it was computed for.
 constexpr int kMaskRingOffset = 797;
-// Runs of flags no more than this many clean entries apart are one click that the detector lost
-// hold of for a moment: left in two pieces, the samples between would bend the repair.
-constexpr int kClickBridge = 2;
-// From this length on, a run bridges up to half its length: a one-sided pulse changes little
-// at its crest, where the detector lets go of it.
-constexpr int kWideBridgeFrom = 12;
+// The detector lets go of a click after this many differences in a row below its strong
+// threshold.
+constexpr int kDetectorHold = 5;
+// Runs of flags no more than the hold apart are one click that the detector lost for a moment,
+// as it does at the smooth crest of a one-sided pulse: left in two pieces, the samples between
+// would bend the repair. A run longer than the hold bridges one entry more, and a long run up to
+// half its length: the longer the pulse, the longer its crest.
+constexpr int kClickBridge = kDetectorHold;
 constexpr int kWideBridgeMost = kMaxClickLength / 4;
 
 // The tail search, for runs of kTailFrom or more: a short prediction filter, its error over

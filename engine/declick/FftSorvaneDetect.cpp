@@ -113,7 +113,7 @@ void FftSorvane::runDetector(int c) {
                 hold = 0;
             }
         } else {
-            // hold is 0..4 here: the click ends when it reaches 5.
+            // hold is below kDetectorHold here: the click ends when it reaches it.
             if (dk > strong) {
                 flags |= upTo(hold);
                 hold = 0;
@@ -121,7 +121,7 @@ void FftSorvane::runDetector(int c) {
                 // Medium differences extend the marked run but do not hold the click open.
                 if (static_cast<double>(dk) > medium)
                     flags |= upTo(hold);
-                if (++hold == 5) {
+                if (++hold == kDetectorHold) {
                     hold = 0;
                     state = 0;
                 }

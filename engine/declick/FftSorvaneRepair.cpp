@@ -83,8 +83,9 @@ void FftSorvane::repairChannel(int channel) {
             ++clean;
         }
         // Past the bridge: the click is over.
-        const int bridge =
-            run >= kWideBridgeFrom ? std::min(run / 2, kWideBridgeMost) : kClickBridge;
+        const int bridge = run > kClickBridge
+                               ? std::max(kClickBridge + 1, std::min(run / 2, kWideBridgeMost))
+                               : kClickBridge;
         if (state == 2 && clean > bridge) {
             state = 0;
             // The rest of the stretch up to the next flag is free for the click's tail too: a

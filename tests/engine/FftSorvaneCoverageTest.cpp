@@ -74,11 +74,14 @@ TEST(FftSorvaneCoverage, RunsCloseTogetherAreOneClick) {
         std::vector<int> lengths;
     };
     const Case cases[] = {
-        {{10, 11, 12, 13, 16, 17, 18}, {9}},    // two clean entries between: one click
-        {{10, 11, 12, 13, 15, 16}, {7}},        // one between
-        {{10, 11, 12, 13, 17, 18, 19}, {4, 3}}, // three between: two clicks
-        {{10, 12, 14, 16}, {7}},                // flickering flags
-        // A one-sided pulse, let go of at its crest: a run of 12 or more bridges half its length.
+        {{10, 11, 12, 13, 16, 17, 18}, {9}},        // two clean entries between: one click
+        {{10, 11, 12, 13, 15, 16}, {7}},            // one between
+        {{10, 11, 12, 13, 19, 20, 21}, {12}},       // five, the detector's hold: one click
+        {{10, 11, 12, 13, 20, 21, 22}, {4, 3}},     // six between: two clicks
+        {{10, 11, 12, 13, 14, 15, 22, 23}, {14}},   // a run of six bridges six
+        {{10, 11, 12, 13, 14, 15, 23, 24}, {6, 2}}, // but not seven
+        {{10, 12, 14, 16}, {7}},                    // flickering flags
+        // A one-sided pulse, let go of at its crest: a long run bridges half its length.
         {{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 28, 29, 30, 31, 32, 33}, {24}},
         {{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 29, 30, 31}, {12, 3}}, // seven: two
     };
@@ -112,6 +115,25 @@ TEST(FftSorvaneCoverage, RunsCloseTogetherAreOneClick) {
             for (int n = 200 + tc.flagged.front(); n <= 200 + tc.flagged.back(); ++n)
                 EXPECT_NEAR(now[static_cast<std::size_t>(n)], tone(n), 0.02f) << "position " << n;
         }
+    }
+}
+
+TEST(FftSorvaneCoverage, PulsesLetGoOfAtTheirCrestAreRepairedWhole) {
+    // A one-sided half sine: its flags break off at the crest, where its differences are
+    // smallest, and come back on its way down.
+    for (const auto& [at, length] : {std::pair{6100, 21}, std::pair{7013, 17}}) {
+        std::vector<float> clean(14000);
+        for (int n = 0; n < 14000; ++n)
+            clean[static_cast<std::size_t>(n)] = tone(n);
+        std::vector<float> in = clean;
+        for (int j = 0; j < length; ++j)
+            in[static_cast<std::size_t>(at + j)] +=
+                0.5f * static_cast<float>(std::sin(3.14159265 * (j + 0.5) / length));
+        Engine eng;
+        const std::vector<float> y = eng.run(in);
+        const int from = at - 1, to = at + length + 1;
+        EXPECT_GE(10.0 * std::log10(error(in, clean, from, to) / error(y, clean, from, to)), 20.0)
+            << length << " samples at " << at;
     }
 }
 

@@ -150,8 +150,8 @@ TEST(FftSorvaneRepair, FirstFiveEndedClicksOverAllChannelsAreLeftAlone) {
 TEST(FftSorvaneRepair, WarmUpCountStopsJustPastFive) {
     Fixture f(200);
     std::vector<int> ones(kHop);
-    for (int i = 0; i < kHop; i += 4)
-        ones[static_cast<std::size_t>(i)] = 1; // clicks of one sample: never qualify
+    for (int i = 0; i < kHop; i += 8)
+        ones[static_cast<std::size_t>(i)] = 1; // runs of one entry, not bridged: never qualify
     for (int scan = 0; scan < 3; ++scan) {
         f.probe.setMask(0, ones);
         f.probe.repair(0);
@@ -169,9 +169,9 @@ TEST(FftSorvaneRepair, CountsButDoesNotRepairOneSampleAndLongClicks) {
     Fixture f(100);
     f.probe.setWarmUp(10);
     std::vector<int> mask;
-    f.click(0, 101, 1, 0.9f, mask); // three clean entries before the next: not bridged
-    f.click(0, 105, 40, 0.9f, mask);
-    f.click(0, 166, 45, 0.9f, mask); // just past the last one's wide bridge
+    f.click(0, 101, 1, 0.9f, mask); // six clean entries before the next: not bridged
+    f.click(0, 108, 40, 0.9f, mask);
+    f.click(0, 169, 45, 0.9f, mask); // just past the last one's wide bridge
     f.click(0, 290, 39, 0.9f, mask); // its context clear of the others
     f.probe.setMask(0, mask);
     f.probe.repair(0);

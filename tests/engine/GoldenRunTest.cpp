@@ -70,8 +70,8 @@ struct Golden {
 
 // Regenerated only on purpose, when the engine's output is meant to change.
 constexpr Golden kGolden[] = {
-    {"clean", false, 0x558a83d578921554ULL},
-    {"crackle", true, 0x837e32d9185f94e4ULL},
+    {"clean", false, 0xdedf5242556ab78eULL},
+    {"crackle", true, 0x18a61f8769def864ULL},
 };
 
 TEST(GoldenRun, OutputBytesAreUnchanged) {
