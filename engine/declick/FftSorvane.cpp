@@ -28,9 +28,9 @@ FftSorvane::FftSorvane(int channels, int N, int histogramBins)
       m_ppfDiffs(channels, kDetectorRegister - 1 + m_nHop), m_pnHoldCount(at(channels)),
       m_pnDetectState(at(channels)),
       m_pLsar(std::make_unique<LsarInterpolator>(kLpcOrder + 1, kLpcOrder + 1)),
-      m_nOrder(kLpcOrder), m_pdAutocorr(at(kLpcOrder + 1)), m_predictors(kLpcOrder),
-      m_ppdLpcFrame(channels, m_nHop), m_pdTableSource(nullptr), m_nTableOrder(kLpcOrder),
-      m_pdPendingFrame(at(m_nHop)), m_pfLpcWindow(at(m_nHop)),
+      m_nOrder(kLpcOrder), m_ppdLpcFrame(channels, m_nHop),
+      m_predictors(channels, kLpcOrder, m_nHop), m_ppClicks(channels, m_nHop / 2 + 1),
+      m_pnClicks(at(channels)), m_pnOrderWanted(at(channels)), m_pfLpcWindow(at(m_nHop)),
       m_pRing(std::make_unique<DelayRing>(channels, kRingLength, kEngineLatency)),
       m_nRingRead(kRingLength - kEngineLatency), m_nMaxClickLength(kMaxClickLength),
       m_pnClickStart(at(channels)), m_nClickLength(0), m_pnClickEnd(at(channels)), m_nContext(0),
@@ -79,9 +79,6 @@ void FftSorvane::resetAll() {
             HopDither::advance(m_nHopDitherState, static_cast<long long>(m_nHopPos) * m_nChannels);
     m_nHopPos = 0;
     m_predictors.clear();
-    m_pdTableSource = nullptr;
-    m_nTableOrder = m_nOrder;
-    std::fill(m_pdAutocorr.begin(), m_pdAutocorr.end(), 0.0);
     m_pLsar->clear();
     std::fill(m_pfWork.begin(), m_pfWork.end(), 0.0f);
     m_pHistogram->clear();
@@ -165,45 +162,22 @@ void FftSorvane::hopStep() {
     std::fill_n(energy, ch, 0.0);
     addInOrder(m_ppdLpcFrame.rows(), ch, 0, m_nHop, energy, [](double v) { return v * v; });
     analyzeHop();
-    for (int c = 0; c < m_nChannels; ++c) {
-        // A frame without energy, or with a value that is not finite, leaves the table as the
-        // previous channel or hop left it: the table is shared by all channels. The energy is
-        // the autocorrelation's zero lag, added in the same order.
-        const double* frame = m_ppdLpcFrame[c];
+    for (int c = 0; c < ch; ++c) {
+        // A frame without energy, or with a value that is not finite, leaves the channel with
+        // the table of the channel before it, or of the hop before. The energy is the
+        // autocorrelation's zero lag, added in the same order.
         const double r0 = energy[c];
-        if (r0 > 1e-10 && std::isfinite(r0)) {
-            m_pdTableSource = frame;
-            m_nTableOrder = 0;
-        }
-        // The stretch lies hundreds of samples before the newest hop: a silent newest hop does
-        // not keep its clicks from being repaired (see endClick).
-        repairChannel(c);
+        m_predictors.setFrame(c, r0 > 1e-10 && std::isfinite(r0) ? m_ppdLpcFrame[c] : nullptr);
     }
-    // The frames are overwritten by the next hop's input: keep the one a refit would use.
-    if (m_pdTableSource && m_pdTableSource != m_pdPendingFrame.data()) {
-        std::copy_n(m_pdTableSource, m_nHop, m_pdPendingFrame.begin());
-        m_pdTableSource = m_pdPendingFrame.data();
+    // The stretch lies hundreds of samples before the newest hop: a silent newest hop does not
+    // keep its clicks from being repaired (see endClick). Every channel's scan comes first, so
+    // that the tables its repairs need are fitted together.
+    for (int c = 0; c < ch; ++c)
+        m_pnOrderWanted[at(c)] = scanChannel(c);
+    m_predictors.fitAhead(m_pnOrderWanted.data());
+    for (int c = 0; c < ch; ++c) {
+        m_predictors.select(c);
+        repairClicks(c);
     }
-}
-
-void FftSorvane::refreshPredictors(int order) {
-    // Rows up to p depend only on lags up to p, so a partial fit gives the same rows as a full
-    // one: short clicks, the common case, cost a fraction of the order-80 recursion.
-    if (order <= m_nTableOrder)
-        return;
-    // The autocorrelation runs fastest on whole blocks of eight lags; the recursion, whose
-    // steps are one long chain of additions, goes no further than asked.
-    const bool extend = m_nTableOrder > 0 && m_predictors.getFilled() == m_nTableOrder;
-    const int from = extend ? m_nLagsReady + 1 : 0;
-    if (order >= from) {
-        const int lags = std::min(m_nOrder, (order / 8) * 8 + 7);
-        autocorrelateLags(m_pdTableSource, m_nHop, m_pdAutocorr.data(), from, lags);
-        m_nLagsReady = lags;
-    }
-    if (extend)
-        // A longer click than the last one of this frame: take the fit on from where it was.
-        levinsonExtend(m_pdAutocorr.data(), m_predictors, order);
-    else
-        levinsonDurbin(m_pdAutocorr.data(), m_predictors, order);
-    m_nTableOrder = order;
+    m_predictors.carryOver();
 }

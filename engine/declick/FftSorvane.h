@@ -10,6 +10,7 @@
 #include "engine/declick/HopDither.h"
 #include "engine/declick/Lsar.h"
 #include "engine/declick/MetaSorvane.h"
+#include "engine/declick/PredictorTables.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,14 +74,24 @@ private:
     void detectChannels(int first, int end);
     // The detector over the differences in m_ppfDiffs, at the level in m_pfLevel.
     void runDetector(int c);
+    // A click whose run ended in the scan of a stretch: ring positions of its first entry and
+    // of the entry after the run, the run's length, and the entries after the run known to hold
+    // no flag.
+    struct EndedClick {
+        int start, end, length, free;
+    };
     // Walks channel's mask over its ring stretch, measuring and repairing the clicks that end.
     void repairChannel(int channel);
-    // free: the entries after the run known to hold no flag.
-    void endClick(int channel, int base, int free);
+    // The walk alone: records the clicks that end (and their lengths) and answers the highest
+    // prediction order their repairs will ask at least.
+    int scanChannel(int channel);
+    // The repairs of the clicks the scan recorded, with the selected prediction table.
+    void repairClicks(int channel);
+    void endClick(int channel, int base, const EndedClick& click);
+    // Whether a run of this length is one to repair.
+    bool repairable(int length) const;
     // How many of the (at most `most`) samples after a run still belong to its click.
     int tailOf(int channel, int base, int start, int end, int most);
-    // Makes rows 0..order of the table current for m_pdTableSource.
-    void refreshPredictors(int order);
     int ringBase() const;
 
     int m_nFftSize;
@@ -111,17 +122,13 @@ private:
     std::vector<int> m_pnDetectState;
     std::unique_ptr<LsarInterpolator> m_pLsar;
     int m_nOrder;
-    std::vector<double> m_pdAutocorr;
-    LevinsonTable m_predictors;
     ChannelRows<double> m_ppdLpcFrame;
-    // The table is fitted only when a repair needs it, and only up to the order it needs, from
-    // the newest frame with energy: rows 0..m_nTableOrder are current for m_pdTableSource.
-    // Between hop steps the source is a copy in m_pdPendingFrame, as the frames get refilled.
-    const double* m_pdTableSource;
-    int m_nTableOrder;
-    // The autocorrelation's lags 0..m_nLagsReady are current for the table's source.
-    int m_nLagsReady = 0;
-    std::vector<double> m_pdPendingFrame;
+    // Fitted from the newest frames with energy, only as far as the repairs need.
+    PredictorTables m_predictors;
+    // What the scan of each channel's stretch found, for its repairs.
+    ChannelRows<EndedClick> m_ppClicks;
+    std::vector<int> m_pnClicks;
+    std::vector<int> m_pnOrderWanted;
     std::vector<float> m_pfLpcWindow;
     std::unique_ptr<DelayRing> m_pRing;
     int m_nRingRead;

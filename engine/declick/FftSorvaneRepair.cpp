@@ -42,11 +42,23 @@ constexpr float kStandsOut = 2.0f;
 } // namespace
 
 void FftSorvane::repairChannel(int channel) {
+    scanChannel(channel);
+    repairClicks(channel);
+}
+
+bool FftSorvane::repairable(int length) const {
+    // Only 2 to 39 samples are repaired. The cap keeps the gap and its context inside what the
+    // interpolator and the unread part of the ring hold.
+    const int limit = std::min(m_nMaxClickLength, kMaxClickLength) / 2;
+    return !m_bDetectOnly && length < limit && length > 1;
+}
+
+int FftSorvane::scanChannel(int channel) {
     const int c = channel;
     const int base = ringBase();
-    if (m_bListen)
-        m_pRing->readFrom(m_pfStretchBefore.data(), c, m_nHop, base);
     m_nLengths = 0;
+    m_pnClicks[at(c)] = 0;
+    int order = 0;
     const int* mask = m_ppnMask[c];
     int& state = m_pnRepairState[at(c)];
     int& run = m_pnRunLength[at(c)];
@@ -92,11 +104,26 @@ void FftSorvane::repairChannel(int channel) {
             // tail may outlast the bridge.
             const int free =
                 std::min(clean + firstSet(mask, i + 1, m_nHop) - (i + 1), kMaxClickLength);
-            endClick(c, base, free);
+            m_ppClicks[c][m_pnClicks[at(c)]++] =
+                EndedClick{m_pnClickStart[at(c)], m_pnClickEnd[at(c)], run, free};
+            if (m_nLengths < m_nHop)
+                m_pnLengths[at(m_nLengths++)] = run;
+            if (repairable(run))
+                order = std::max(order, std::min(2 * run, m_nOrder - 1));
         }
     }
     if (c == 0)
         m_pHistogram->add(m_pnLengths.data(), m_nLengths);
+    return order;
+}
+
+void FftSorvane::repairClicks(int channel) {
+    const int c = channel;
+    const int base = ringBase();
+    if (m_bListen)
+        m_pRing->readFrom(m_pfStretchBefore.data(), c, m_nHop, base);
+    for (int k = 0; k < m_pnClicks[at(c)]; ++k)
+        endClick(c, base, m_ppClicks[c][k]);
 
     if (m_bListen) {
         // The stretch now carries only what this scan's repairs removed, limited to +-1.
@@ -115,22 +142,18 @@ void FftSorvane::repairChannel(int channel) {
     }
 }
 
-void FftSorvane::endClick(int c, int base, int free) {
-    const int start = m_pnClickStart[at(c)];
-    const int end = m_pnClickEnd[at(c)];
-    const int length = m_pnRunLength[at(c)];
+void FftSorvane::endClick(int c, int base, const EndedClick& click) {
+    const int start = click.start;
+    const int end = click.end;
+    const int length = click.length;
+    const int free = click.free;
     m_nClickLength = length;
-    if (m_nLengths < m_nHop)
-        m_pnLengths[at(m_nLengths++)] = length;
     // Every ended click counts towards the warm-up; the count stops just past it.
     if (m_nWarmUp <= kWarmUpClicks)
         ++m_nWarmUp;
-
-    // Only 2 to 39 samples are repaired. The cap keeps the gap and its context inside what the
-    // interpolator and the unread part of the ring hold.
-    const int limit = std::min(m_nMaxClickLength, kMaxClickLength) / 2;
-    if (m_bDetectOnly || length >= limit || length <= 1)
+    if (!repairable(length))
         return;
+    const int limit = std::min(m_nMaxClickLength, kMaxClickLength) / 2;
 
     // The interpolation of a click that will not be written is never looked at: skip it.
     if (m_nWarmUp <= kWarmUpClicks)
@@ -152,7 +175,7 @@ void FftSorvane::endClick(int c, int base, int free) {
         if (ringOffset(leftStart, base) <= 0)
             return;
     }
-    refreshPredictors(p);
+    m_predictors.refresh(p);
     float* work = m_pfWork.data();
     m_pRing->readBefore(work, c, p, start);
     m_pRing->readFrom(work + p, c, p, wrapped(end + tail));
@@ -202,7 +225,7 @@ int FftSorvane::tailOf(int c, int base, int start, int end, int most) {
         if (ringOffset(from, base) <= 0)
             return 0;
     }
-    refreshPredictors(q);
+    m_predictors.refresh(q);
     const double* a = m_predictors.row(q);
     float* x = m_pfTailWork.data();
     // The model's forward errors over the samples before the click: what clean signal leaves.

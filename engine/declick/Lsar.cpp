@@ -426,27 +426,30 @@ void LevinsonTable::clear() {
     m_bStopped = true;
 }
 
-void levinsonDurbin(const double* r, LevinsonTable& table, int order) {
+// The recursion's first order, and the rows that need nothing more. Answers whether the
+// recursion goes on from order 1 (then rows 0 and 1 are filled and m_nFilled is 1).
+bool levinsonStart(const double* r, LevinsonTable& table, int order) {
     assert(order <= table.getOrder());
-    const int width = table.getOrder() + 1;
-    // Rows are padded with zeros to the full width so that no row ever shows an older filter.
+    // Row p is written in entries 0..p only, every one of them, so that no row ever shows an
+    // older filter; past p a row holds the zeros of construction and clear, which nothing
+    // overwrites.
     const double unit = 1.0;
-    setFilter(table.row(0), width, &unit, 1);
+    setFilter(table.row(0), 1, &unit, 1);
     table.m_nFilled = 0;
     table.m_nStable = 0;
     table.m_bStopped = true;
     if (order < 1)
-        return;
+        return false;
 
     const double k1 = -(r[1] / r[0]);
     if (!std::isfinite(r[0]) || !std::isfinite(r[1]) || !std::isfinite(k1)) {
         for (int p = 1; p <= order; ++p)
-            setFilter(table.row(p), width, &unit, 1);
+            setFilter(table.row(p), p + 1, &unit, 1);
         table.m_nFilled = order;
-        return;
+        return false;
     }
     double* row1 = table.row(1);
-    setFilter(row1, width, &unit, 1);
+    setFilter(row1, 2, &unit, 1);
     row1[1] = k1;
     double e = r[0];
     e = e - k1 * k1 * e;
@@ -454,7 +457,91 @@ void levinsonDurbin(const double* r, LevinsonTable& table, int order) {
     table.m_nStable = 1;
     table.m_bStopped = false;
     table.m_dError = e;
-    levinsonExtend(r, table, order);
+    return true;
+}
+
+void levinsonDurbin(const double* r, LevinsonTable& table, int order) {
+    if (levinsonStart(r, table, order))
+        levinsonExtend(r, table, order);
+}
+
+namespace {
+
+// Row i of a recursion from row i - 1 and the reflection coefficient k.
+void levinsonRow(LevinsonTable& table, int i, double k) {
+    const double* __restrict prev = table.row(i - 1);
+    double* __restrict cur = table.row(i);
+    cur[0] = 1.0;
+    for (int j = 1; j < i; ++j)
+        cur[j] = prev[j] + k * prev[i - j];
+    cur[i] = k;
+}
+
+// Orders past a stop repeat the last stable filter rather than keep stale rows.
+void padPastStop(LevinsonTable& table, int last, int from, int order) {
+    for (int p = from; p <= order; ++p)
+        setFilter(table.row(p), p + 1, table.row(last), last + 1);
+}
+
+} // namespace
+
+void levinsonDurbinTogether(const double* const* r, LevinsonTable* const* tables, const int* orders,
+                            int count) {
+    assert(count <= kLevinsonTogether);
+    constexpr int kLanes = kLevinsonTogether;
+    // Recursion l's next order is next[l]; it is over when that passes its order or it stops.
+    int next[kLanes], top = 0;
+    double error[kLanes];
+    bool started[kLanes], on[kLanes];
+    for (int l = 0; l < count; ++l) {
+        started[l] = on[l] = levinsonStart(r[l], *tables[l], orders[l]);
+        next[l] = 2;
+        error[l] = tables[l]->m_dError;
+        if (on[l])
+            top = std::max(top, orders[l]);
+    }
+    for (int i = 2; i <= top; ++i) {
+        int live[kLanes], n = 0;
+        for (int l = 0; l < count; ++l)
+            if (on[l] && i <= orders[l])
+                live[n++] = l;
+        if (n == 0)
+            break;
+        // Four chains always; a lane beyond the live ones repeats one of them and is dropped.
+        const double* prev[kLanes];
+        const double* lags[kLanes];
+        for (int q = 0; q < kLanes; ++q) {
+            const int l = live[std::min(q, n - 1)];
+            prev[q] = tables[l]->row(i - 1);
+            lags[q] = r[l];
+        }
+        double acc[kLanes] = {};
+        for (int m = 0; m < i; ++m)
+            for (int q = 0; q < kLanes; ++q)
+                acc[q] += prev[q][m] * lags[q][i - m];
+        for (int q = 0; q < n; ++q) {
+            const int l = live[q];
+            const double k = -(acc[q] / error[l]);
+            // An unstable step ends the recursion, and so does a NaN or an infinity.
+            if (!(std::fabs(k) < 1.0)) {
+                on[l] = false;
+                tables[l]->m_bStopped = true;
+                continue;
+            }
+            levinsonRow(*tables[l], i, k);
+            error[l] = error[l] - k * k * error[l];
+            next[l] = i + 1;
+        }
+    }
+    for (int l = 0; l < count; ++l) {
+        if (!started[l])
+            continue; // finished in levinsonStart
+        LevinsonTable& t = *tables[l];
+        t.m_nStable = next[l] - 1;
+        t.m_dError = error[l];
+        padPastStop(t, t.m_nStable, std::max(t.m_nStable, t.m_nFilled) + 1, orders[l]);
+        t.m_nFilled = std::max(t.m_nFilled, orders[l]);
+    }
 }
 
 void levinsonExtend(const double* r, LevinsonTable& table, int order) {
@@ -463,7 +550,6 @@ void levinsonExtend(const double* r, LevinsonTable& table, int order) {
         levinsonDurbin(r, table, order);
         return;
     }
-    const int width = table.getOrder() + 1;
     if (!table.m_bStopped) {
         double e = table.m_dError;
         int i = table.m_nFilled + 1;
@@ -479,21 +565,13 @@ void levinsonExtend(const double* r, LevinsonTable& table, int order) {
                 table.m_bStopped = true;
                 break;
             }
-            double* cur = table.row(i);
-            cur[0] = 1.0;
-            for (int j = 1; j < i; ++j)
-                cur[j] = prev[j] + k * prev[i - j];
-            cur[i] = k;
-            std::fill(cur + i + 1, cur + width, 0.0);
+            levinsonRow(table, i, k);
             e = e - k * k * e;
         }
         table.m_nStable = i - 1;
         table.m_dError = e;
     }
-    // Orders past a stop repeat the last stable filter rather than keep stale rows.
-    const int last = table.m_nStable;
-    for (int p = std::max(last, table.m_nFilled) + 1; p <= order; ++p)
-        setFilter(table.row(p), width, table.row(last), last + 1);
+    padPastStop(table, table.m_nStable, std::max(table.m_nStable, table.m_nFilled) + 1, order);
     table.m_nFilled = std::max(table.m_nFilled, order);
 }
 

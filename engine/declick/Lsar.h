@@ -34,6 +34,9 @@ public:
 private:
     friend void levinsonDurbin(const double* r, LevinsonTable& table, int order);
     friend void levinsonExtend(const double* r, LevinsonTable& table, int order);
+    friend bool levinsonStart(const double* r, LevinsonTable& table, int order);
+    friend void levinsonDurbinTogether(const double* const* r, LevinsonTable* const* tables,
+                                       const int* orders, int count);
 
     int m_nOrder;
     // Where the last recursion left off, so that it can be taken further: rows 0..m_nFilled are
@@ -51,6 +54,12 @@ private:
 // When the recursion stops early (|k| >= 1, or anything not finite), every row above the
 // last good order holds that order's filter padded with zeros.
 void levinsonDurbin(const double* r, LevinsonTable& table, int order);
+// Up to kLevinsonTogether recursions at once, table l from r[l] to orders[l]: each comes out
+// as levinsonDurbin(r[l], *tables[l], orders[l]) would give it, bit for bit. Each recursion is one
+// long chain of additions; side by side, their chains overlap.
+constexpr int kLevinsonTogether = 4;
+void levinsonDurbinTogether(const double* const* r, LevinsonTable* const* tables, const int* orders,
+                            int count);
 // Takes the last levinsonDurbin on the table on to rows up to order, with r holding the same
 // lags as before and the new ones up to order: the rows come out as a full recursion of that
 // order would give them.

@@ -38,10 +38,7 @@ struct FftSorvaneProbe {
         check("level previous", e.m_pfLevelPrev.data(), ch);
         check("level", e.m_pfLevel.data(), ch);
         check("work", e.m_pfWork.data(), static_cast<int>(e.m_pfWork.size()));
-        check("autocorrelation", e.m_pdAutocorr.data(), static_cast<int>(e.m_pdAutocorr.size()));
-        check("pending frame", e.m_pdPendingFrame.data(), hop);
-        for (int p = 0; p <= e.m_predictors.getOrder(); ++p)
-            check("predictors", e.m_predictors.row(p), p + 1);
+        e.m_predictors.forEachValue(check);
         return found;
     }
 
@@ -61,7 +58,8 @@ struct FftSorvaneProbe {
     void setRingRead(int pos) { e.m_nRingRead = pos; }
     int base() const { return e.ringBase(); }
     DelayRing& ring() { return *e.m_pRing; }
-    LevinsonTable& predictors() { return e.m_predictors; }
+    // The table the repairs use; one set by hand is used until a hop brings a frame.
+    LevinsonTable& predictors() { return e.m_predictors.selected(); }
     void repair(int c) { e.repairChannel(c); }
     int repairState(int c) const { return e.m_pnRepairState[static_cast<std::size_t>(c)]; }
     void setRepairState(int c, int state, int start, int run) {

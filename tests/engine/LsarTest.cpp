@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -133,8 +134,9 @@ std::vector<double> windowedAutocorr(double radius, double angle, int n, unsigne
     return r;
 }
 
+// Row p's filter is its entries 0..p; what lies past them is not part of it.
 void expectRow(const LevinsonTable& t, int row, const std::vector<double>& filter, double tol) {
-    for (int j = 0; j <= t.getOrder(); ++j) {
+    for (int j = 0; j <= row; ++j) {
         const double want = j < static_cast<int>(filter.size()) ? filter[at(j)] : 0.0;
         ASSERT_NEAR(t.row(row)[j], want, tol) << "row " << row << " column " << j;
     }
@@ -558,6 +560,62 @@ TEST(LevinsonDurbin, ExtendingAShortRecursionEqualsOneFullRecursion) {
             for (int p = 0; p <= steps.back(); ++p)
                 ASSERT_TRUE(std::equal(full.row(p), full.row(p) + p + 1, grown.row(p)))
                     << "row " << p << " after steps ending " << steps.back();
+        }
+    }
+}
+
+TEST(LevinsonDurbin, RecursionsSideBySideEqualEachAlone) {
+    // Lanes of different orders, one that stops early, one whose data is not finite, and the
+    // orders that finish at the start; each must leave its table as a recursion of its own
+    // would, rows and state alike: extending it afterwards still equals one full recursion.
+    const std::vector<double> clean = windowedAutocorr(0.85, 0.6, 256, 9);
+    const std::vector<double> other = windowedAutocorr(0.5, 0.9, 256, 4);
+    std::vector<double> stopping = clean;
+    stopping[30] = 1e3 * clean[0];
+    std::vector<double> notFinite = other;
+    notFinite[1] = kNaN;
+    struct Lane {
+        const std::vector<double>* r;
+        int order;
+    };
+    const std::vector<std::vector<Lane>> groups = {
+        {{&clean, 80}, {&other, 12}, {&stopping, 60}, {&notFinite, 40}},
+        {{&clean, 1}, {&other, 0}, {&stopping, 80}},
+        {{&other, 79}, {&clean, 79}},
+        {{&stopping, 20}},
+        {{&notFinite, 1}, {&clean, 2}, {&other, 3}, {&stopping, 31}},
+    };
+    for (const std::vector<Lane>& group : groups) {
+        const int n = static_cast<int>(group.size());
+        std::vector<std::unique_ptr<LevinsonTable>> together, alone;
+        std::vector<LevinsonTable*> tables;
+        std::vector<const double*> lags;
+        std::vector<int> orders;
+        for (const Lane& lane : group) {
+            together.push_back(std::make_unique<LevinsonTable>(kOrder));
+            alone.push_back(std::make_unique<LevinsonTable>(kOrder));
+            // Stale rows that the recursions must overwrite or pad.
+            levinsonDurbin(other.data(), *together.back(), kOrder);
+            tables.push_back(together.back().get());
+            lags.push_back(lane.r->data());
+            orders.push_back(lane.order);
+            levinsonDurbin(lane.r->data(), *alone.back(), lane.order);
+        }
+        levinsonDurbinTogether(lags.data(), tables.data(), orders.data(), n);
+        for (int l = 0; l < n; ++l) {
+            SCOPED_TRACE(testing::Message() << "lane " << l << " order " << orders[at(l)]);
+            EXPECT_EQ(together[at(l)]->getFilled(), alone[at(l)]->getFilled());
+            for (int p = 0; p <= orders[at(l)]; ++p)
+                expectBitEqual(
+                    together[at(l)]->row(p),
+                    std::vector<double>(alone[at(l)]->row(p), alone[at(l)]->row(p) + p + 1), "row");
+            levinsonExtend(lags[at(l)], *together[at(l)], kOrder);
+            levinsonExtend(lags[at(l)], *alone[at(l)], kOrder);
+            for (int p = 0; p <= kOrder; ++p)
+                expectBitEqual(
+                    together[at(l)]->row(p),
+                    std::vector<double>(alone[at(l)]->row(p), alone[at(l)]->row(p) + p + 1),
+                    "extended row");
         }
     }
 }
