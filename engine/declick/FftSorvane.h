@@ -125,7 +125,8 @@ private:
     ChannelRows<double> m_ppdLpcFrame;
     // Fitted from the newest frames with energy, only as far as the repairs need.
     PredictorTables m_predictors;
-    // What the scan of each channel's stretch found, for its repairs.
+    // What the scan of each channel's stretch found, for its repairs. A click ends only after
+    // more clean entries than the bridge, so a stretch ends far fewer than hop / 2 + 1.
     ChannelRows<EndedClick> m_ppClicks;
     std::vector<int> m_pnClicks;
     std::vector<int> m_pnOrderWanted;
