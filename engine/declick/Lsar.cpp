@@ -477,13 +477,27 @@ void levinsonRow(LevinsonTable& table, int i, double k) {
     cur[i] = k;
 }
 
-// Orders past a stop repeat the last stable filter rather than keep stale rows.
-void padPastStop(LevinsonTable& table, int last, int from, int order) {
-    for (int p = from; p <= order; ++p)
-        setFilter(table.row(p), p + 1, table.row(last), last + 1);
+// Step i of a recursion, from its sum acc = sum of a_{i-1}[m] r[i - m]: row i and the new
+// prediction error e. False, with nothing written, when the step is unstable, which a NaN or an
+// infinity from the data also makes it.
+bool levinsonStep(LevinsonTable& table, int i, double acc, double& e) {
+    const double k = -(acc / e);
+    if (!(std::fabs(k) < 1.0))
+        return false;
+    levinsonRow(table, i, k);
+    e = e - k * k * e;
+    return true;
 }
 
 } // namespace
+
+void LevinsonTable::finish(int order) {
+    // Orders past a stop repeat the last stable filter rather than keep stale rows.
+    const int last = m_nStable;
+    for (int p = std::max(last, m_nFilled) + 1; p <= order; ++p)
+        setFilter(row(p), p + 1, row(last), last + 1);
+    m_nFilled = std::max(m_nFilled, order);
+}
 
 void levinsonDurbinTogether(const double* const* r, LevinsonTable* const* tables, const int* orders,
                             int count) {
@@ -521,26 +535,20 @@ void levinsonDurbinTogether(const double* const* r, LevinsonTable* const* tables
                 acc[q] += prev[q][m] * lags[q][i - m];
         for (int q = 0; q < n; ++q) {
             const int l = live[q];
-            const double k = -(acc[q] / error[l]);
-            // An unstable step ends the recursion, and so does a NaN or an infinity.
-            if (!(std::fabs(k) < 1.0)) {
+            if (levinsonStep(*tables[l], i, acc[q], error[l])) {
+                next[l] = i + 1;
+            } else {
                 on[l] = false;
                 tables[l]->m_bStopped = true;
-                continue;
             }
-            levinsonRow(*tables[l], i, k);
-            error[l] = error[l] - k * k * error[l];
-            next[l] = i + 1;
         }
     }
     for (int l = 0; l < count; ++l) {
         if (!started[l])
             continue; // finished in levinsonStart
-        LevinsonTable& t = *tables[l];
-        t.m_nStable = next[l] - 1;
-        t.m_dError = error[l];
-        padPastStop(t, t.m_nStable, std::max(t.m_nStable, t.m_nFilled) + 1, orders[l]);
-        t.m_nFilled = std::max(t.m_nFilled, orders[l]);
+        tables[l]->m_nStable = next[l] - 1;
+        tables[l]->m_dError = error[l];
+        tables[l]->finish(orders[l]);
     }
 }
 
@@ -558,21 +566,15 @@ void levinsonExtend(const double* r, LevinsonTable& table, int order) {
             double acc = 0.0;
             for (int m = 0; m < i; ++m)
                 acc += prev[m] * r[i - m];
-            const double k = -(acc / e);
-            // An unstable step ends the recursion, and so does a NaN or an infinity from the
-            // data.
-            if (!(std::fabs(k) < 1.0)) {
+            if (!levinsonStep(table, i, acc, e)) {
                 table.m_bStopped = true;
                 break;
             }
-            levinsonRow(table, i, k);
-            e = e - k * k * e;
         }
         table.m_nStable = i - 1;
         table.m_dError = e;
     }
-    padPastStop(table, table.m_nStable, std::max(table.m_nStable, table.m_nFilled) + 1, order);
-    table.m_nFilled = std::max(table.m_nFilled, order);
+    table.finish(order);
 }
 
 LsarInterpolator::LsarInterpolator(int maxOrder, int maxGap)

@@ -37,6 +37,8 @@ private:
     friend bool levinsonStart(const double* r, LevinsonTable& table, int order);
     friend void levinsonDurbinTogether(const double* const* r, LevinsonTable* const* tables,
                                        const int* orders, int count);
+    // Where a recursion to order ends: rows past its last stable order, and m_nFilled.
+    void finish(int order);
 
     int m_nOrder;
     // Where the last recursion left off, so that it can be taken further: rows 0..m_nFilled are
