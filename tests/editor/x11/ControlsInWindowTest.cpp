@@ -80,18 +80,8 @@ protected:
         takeCalls();
     }
 
-    // Idles the editor as the host does until done() or two seconds have passed: the events
-    // take a round trip through the server.
     bool pump(const std::function<bool()>& done = {}) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        for (int round = 0;; ++round) {
-            editor->idle();
-            if (done ? done() : round >= 3)
-                return true;
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        return x11test::pumpUntil([this] { editor->idle(); }, done);
     }
 
     void send(XEvent event, long mask) {

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -26,6 +27,20 @@ inline void* handleOf(Window window) {
 }
 inline Window windowOf(void* handle) {
     return static_cast<Window>(reinterpret_cast<std::uintptr_t>(handle));
+}
+
+// Idles (as the host does) until done(), or a few rounds without one, or two seconds have
+// passed: the events a test sends take a round trip through the server. False on the timeout.
+inline bool pumpUntil(const std::function<void()>& idle, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (int round = 0;; ++round) {
+        idle();
+        if (done ? done() : round >= 3)
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 class TestDisplay {

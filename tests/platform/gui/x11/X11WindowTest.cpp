@@ -132,18 +132,8 @@ protected:
         return dynamic_cast<gui::x11::X11Window*>(frame->getPlatformWindow());
     }
 
-    // Idles the frame until done() or two seconds have passed; the events we send take a
-    // round trip through the server.
     bool pump(const std::function<bool()>& done = {}) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        for (int round = 0;; ++round) {
-            frame->idle();
-            if (done ? done() : round >= 3)
-                return true;
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        return pumpUntil([this] { frame->idle(); }, done);
     }
 
     // Paints over r of the child from outside, then has the server report r lost to the backend,
