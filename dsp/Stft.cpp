@@ -107,9 +107,8 @@ int CStft::synthesize(float** frames, float** re, float** im) {
     const int hop = m_nHop;
     const float scale = static_cast<float>(m_nSize);
     for (int c = 0; c < m_nOutputs; ++c) {
-        float* y = re[c];
-        m_fft.inverse(y, im[c], y);
-        std::memcpy(m_ppfOverlap[0][c], y, static_cast<std::size_t>(m_nSize) * sizeof(float));
+        // Slot 0 holds the buffer the oldest frame was read out of: the new frame goes there.
+        m_fft.inverse(re[c], im[c], m_ppfOverlap[0][c]);
 
         const float* r0 = m_ppfOverlapRead[0][c];
         const float* r1 = m_ppfOverlapRead[1][c];

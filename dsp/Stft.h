@@ -24,8 +24,8 @@ public:
     // frames[c]: hop new samples of input channel c. re[c] (N floats) and im[c] (N/2 + 1
     // floats) receive the half spectrum of the newest frame. Answers 0.
     int analyze(float** frames, float** re, float** im);
-    // re[c], im[c]: the half spectrum of output channel c (re[c] is overwritten with the
-    // inverse transform); frames[c] receives hop output samples. Answers 0.
+    // re[c], im[c]: the half spectrum of output channel c, left as it is; frames[c] receives hop
+    // output samples. Answers 0.
     int synthesize(float** frames, float** re, float** im);
     // Back to the state right after construction.
     void reset();
