@@ -103,7 +103,7 @@ int FftSorvane::ringBase() const {
     return base;
 }
 
-int FftSorvane::process(float** io, int n) {
+int FftSorvane::process(const float* const* in, float** out, int n) {
     const int ch = m_nChannels;
     const int hopLen = m_nHop;
     float** rows = m_ppfRows.data();
@@ -120,18 +120,19 @@ int FftSorvane::process(float** io, int n) {
         const float* dither = m_pfDither.data() + m_nHopPos;
         const float* w = m_pfLpcWindow.data() + m_nHopPos;
         for (int c = 0; c < ch; ++c) {
-            float* x = io[c] + i;
+            const float* x = in[c] + i;
+            float* y = out[c] + i;
             const float* d = dither + c * hopLen;
             float* hop = m_ppfHop[c] + m_nHopPos;
             double* lpc = m_ppdLpcFrame[c] + m_nHopPos;
             // Both the analysis and the delayed output take the flushed samples.
             for (int j = 0; j < chunk; ++j) {
                 const float v = standardLib::flushedNegligible(x[j]);
-                x[j] = v;
+                y[j] = v;
                 hop[j] = v;
                 lpc[j] = w[j] * v + d[j];
             }
-            rows[c] = x;
+            rows[c] = y;
         }
         m_nRingRead = m_pRing->stepBlock(rows, chunk);
         i += chunk;

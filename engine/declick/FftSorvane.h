@@ -50,7 +50,8 @@ public:
     FftSorvane(const FftSorvane&) = delete;
     FftSorvane& operator=(const FftSorvane&) = delete;
 
-    int process(float** io, int n) override;
+    int process(float** io, int n) override { return process(io, io, n); }
+    int process(const float* const* in, float** out, int n) override;
     void resetAll() override;
     void clear() override;
     void setThreshold(float t) override { m_fThreshold = t; }

@@ -5,6 +5,8 @@ class MetaSorvane {
 public:
     // Replaces the n samples of io[0..channels) with the delayed, repaired signal. Answers n.
     virtual int process(float** io, int n) = 0;
+    // The same from in to out, which may be the same block: no copy of the input first.
+    virtual int process(const float* const* in, float** out, int n) = 0;
     // Full reset of the analysis and detection state.
     virtual void resetAll() = 0;
     // Clears the signal memory; detection and repair state carry on.

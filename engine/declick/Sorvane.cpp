@@ -3,11 +3,9 @@
 #include "engine/declick/FftSorvane.h"
 
 #include <cmath>
-#include <cstring>
 
 Sorvane::Sorvane(int channels, float /*sampleRate*/)
-    : m_nChannels(channels),
-      m_pEngine(std::make_unique<FftSorvane>(channels, kEngineFftSize, kHistogramBins)) {
+    : m_pEngine(std::make_unique<FftSorvane>(channels, kEngineFftSize, kHistogramBins)) {
     m_nLatency = m_pEngine->getLatency();
 }
 
@@ -24,11 +22,7 @@ int Sorvane::clear() {
 }
 
 int Sorvane::process(float** in, float** out, int n) {
-    if (n > 0)
-        for (int c = 0; c < m_nChannels; ++c)
-            if (in[c] != out[c])
-                std::memcpy(out[c], in[c], static_cast<std::size_t>(n) * sizeof(float));
-    return m_pEngine->process(out, n);
+    return m_pEngine->process(in, out, n);
 }
 
 void Sorvane::setThreshold(float x) {

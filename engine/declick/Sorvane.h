@@ -28,7 +28,6 @@ public:
     float* getHistogram(float* out);
 
 private:
-    int m_nChannels;
     int m_nLatency;
     std::unique_ptr<MetaSorvane> m_pEngine;
 };
