@@ -41,6 +41,23 @@ void BM_OurFftPair(benchmark::State& state) {
 }
 BENCHMARK(BM_OurFftPair);
 
+// Two channels' forward and inverse through the paired calls, side by side where the processor
+// allows: compare with twice BM_OurFftPair.
+void BM_OurFftTwoChannels(benchmark::State& state) {
+    standardLib::CFft<float> fft(kN);
+    const std::vector<float> in0 = randomFloats(kN, 1), in1 = randomFloats(kN, 3);
+    std::vector<float> re0(kN / 2 + 1), im0(kN / 2 + 1), re1(kN / 2 + 1), im1(kN / 2 + 1);
+    std::vector<float> out0(kN), out1(kN);
+    for (auto _ : state) {
+        fft.forwardPair(in0.data(), in1.data(), re0.data(), im0.data(), re1.data(), im1.data());
+        fft.inversePair(re0.data(), im0.data(), re1.data(), im1.data(), out0.data(), out1.data());
+        benchmark::DoNotOptimize(out0.data());
+        benchmark::DoNotOptimize(out1.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_OurFftTwoChannels);
+
 void BM_FftwPair(benchmark::State& state) {
     float* in = fftwf_alloc_real(kN);
     float* out = fftwf_alloc_real(kN);
@@ -124,10 +141,11 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const double ours = reporter.best("BM_OurFftPair"), fftw = reporter.best("BM_FftwPair");
-    const double hop = reporter.best("BM_StftHop");
+    const double hop = reporter.best("BM_StftHop"), two = reporter.best("BM_OurFftTwoChannels");
     std::printf("\n1024-point forward + inverse: ours %.0f ns, FFTW %.0f ns", ours, fftw);
     if (ours > 0.0 && fftw > 0.0)
         std::printf(", ours / FFTW = %.2f (goal <= 1.5)", ours / fftw);
+    std::printf("\ntwo channels through the paired calls: %.0f ns per channel", two / 2.0);
     std::printf("\nshort-time hop (1 channel, analyse + synthesise): %.0f ns\n", hop);
     return 0;
 }

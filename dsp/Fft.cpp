@@ -1,5 +1,6 @@
 #include "dsp/Fft.h"
 
+#include "dsp/FftPair512.h"
 #include "dsp/FftSimd.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -642,6 +643,11 @@ bool detectAvx() {
 
 const bool kUseAvx = avx::detectAvx();
 
+#ifdef SORVANE_FFT_AVX512
+// AVX-512F brings AVX along, so the pairs can share the eight-lane twiddles.
+const bool kUseAvx512 = avx512::detect();
+#endif
+
 // As many as the four-lane passes have: they come right after them.
 constexpr std::size_t kAvxTwiddles = 14 * (8 + 64);
 
@@ -945,6 +951,12 @@ CFft_std<T>::CFft_std(int N)
 #ifdef SORVANE_FFT_AVX
         if (extra > 0)
             fillAvxTwiddles(m_pfTwiddles.get() + n, m_pfTwiddles.get() + N);
+#ifdef SORVANE_FFT_AVX512
+        if (extra > 0 && kUseAvx512) {
+            m_pfPairWork = detail::allocateFloats(avx512::kPairFloats);
+            avx512::fillPairTables(m_pfPairWork.get(), m_pfTwiddles.get());
+        }
+#endif
 #endif
     }
 }
@@ -1018,6 +1030,35 @@ void CFft_std<T>::inverse(const T* re, const T* im, T* out) {
         stockham512(BlockedSrc{a}, SwappedInterleavedDst{out}, b, a, passTwiddles);
     else
         stockham(BlockedSrc{a}, SwappedInterleavedDst{out}, b, a, lb, passTwiddles);
+}
+
+// Every input is read before an output is written on the side-by-side path, so it allows what
+// the two single calls allow.
+template <typename T>
+void CFft_std<T>::forwardPair(const T* in0, const T* in1, T* re0, T* im0, T* re1, T* im1) {
+#ifdef SORVANE_FFT_AVX512
+    if (m_pfPairWork) {
+        avx512::forwardPair(in0, in1, re0, im0, re1, im1, m_pfPairWork.get(),
+                            m_pfTwiddles.get() + this->m_nSize + kAvxTwiddles);
+        return;
+    }
+#endif
+    forward(in0, re0, im0);
+    forward(in1, re1, im1);
+}
+
+template <typename T>
+void CFft_std<T>::inversePair(const T* re0, const T* im0, const T* re1, const T* im1, T* out0,
+                              T* out1) {
+#ifdef SORVANE_FFT_AVX512
+    if (m_pfPairWork) {
+        avx512::inversePair(re0, im0, re1, im1, out0, out1, m_pfPairWork.get(),
+                            m_pfTwiddles.get() + this->m_nSize + kAvxTwiddles);
+        return;
+    }
+#endif
+    inverse(re0, im0, out0);
+    inverse(re1, im1, out1);
 }
 
 template class CFft_std<float>;

@@ -67,11 +67,19 @@ public:
     // Bins 0..N/2 in (im[0] and im[N/2] are ignored), N samples out. out may be re or im.
     void inverse(const T* re, const T* im, T* out);
 
+    // Two channels' transforms, bit for bit what forward and inverse give each of them; at the
+    // engine's size on AVX-512 they run side by side. The aliasing allowances are those of the
+    // single calls, per channel; one channel's buffers must not overlap the other's.
+    void forwardPair(const T* in0, const T* in1, T* re0, T* im0, T* re1, T* im1);
+    void inversePair(const T* re0, const T* im0, const T* re1, const T* im1, T* out0, T* out1);
+
 protected:
     detail::AlignedFloats m_pfCosTable;
     // Per-object twiddles in the order the planned transform reads them; empty for the
     // sizes that take the packed kernels.
     detail::AlignedFloats m_pfTwiddles;
+    // The side-by-side transforms' buffers; empty where the pair calls take the single ones.
+    detail::AlignedFloats m_pfPairWork;
 };
 
 } // namespace standard

@@ -82,48 +82,66 @@ void CStft::rewindOverlap() {
             m_ppfOverlapRead[j][c] = m_ppfOverlap[j][c] + j * m_nHop;
 }
 
-int CStft::analyze(float** frames, float** re, float** im) {
+void CStft::windowFrame(int c, const float* in, float* f) {
     const int hop = m_nHop;
     const float* w = m_pfWindow.get();
-    const std::size_t hopBytes = static_cast<std::size_t>(hop) * sizeof(float);
-    for (int c = 0; c < m_nInputs; ++c) {
-        float* f = re[c];
-        const float* in = frames[c];
-        float* history = m_ppfHistory[c];
-        std::memset(f, 0, static_cast<std::size_t>(m_nPadFront) * sizeof(float));
-        float* body = f + m_nPadFront;
-        for (int k = 0; k < hop; ++k)
-            body[k] = history[k] * w[k];
-        for (int k = 0; k < hop; ++k)
-            body[hop + k] = in[k] * w[hop + k];
-        std::memset(body + 2 * hop, 0, static_cast<std::size_t>(m_nPadBack) * sizeof(float));
-        std::memcpy(history, in, hopBytes);
-        m_fft.forward(f, f, im[c]);
+    float* history = m_ppfHistory[c];
+    std::memset(f, 0, static_cast<std::size_t>(m_nPadFront) * sizeof(float));
+    float* body = f + m_nPadFront;
+    for (int k = 0; k < hop; ++k)
+        body[k] = history[k] * w[k];
+    for (int k = 0; k < hop; ++k)
+        body[hop + k] = in[k] * w[hop + k];
+    std::memset(body + 2 * hop, 0, static_cast<std::size_t>(m_nPadBack) * sizeof(float));
+    std::memcpy(history, in, static_cast<std::size_t>(hop) * sizeof(float));
+}
+
+void CStft::overlapAdd(int c, float* out) {
+    const int hop = m_nHop;
+    const float scale = static_cast<float>(m_nSize);
+    const float* r0 = m_ppfOverlapRead[0][c];
+    const float* r1 = m_ppfOverlapRead[1][c];
+    const float* r2 = m_ppfOverlapRead[2][c];
+    const float* r3 = m_ppfOverlapRead[3][c];
+    for (int k = 0; k < hop; ++k)
+        out[k] = (r1[k] + r0[k] + r2[k] + r3[k]) * scale;
+
+    // The oldest buffer takes the next frame.
+    float* oldest = m_ppfOverlap[3][c];
+    m_ppfOverlap[3][c] = m_ppfOverlap[2][c];
+    m_ppfOverlap[2][c] = m_ppfOverlap[1][c];
+    m_ppfOverlap[1][c] = m_ppfOverlap[0][c];
+    m_ppfOverlap[0][c] = oldest;
+}
+
+// Two channels at a time through the paired transforms, which the processor may run side by
+// side; an odd last channel takes the single one.
+int CStft::analyze(float** frames, float** re, float** im) {
+    int c = 0;
+    for (; c + 1 < m_nInputs; c += 2) {
+        windowFrame(c, frames[c], re[c]);
+        windowFrame(c + 1, frames[c + 1], re[c + 1]);
+        m_fft.forwardPair(re[c], re[c + 1], re[c], im[c], re[c + 1], im[c + 1]);
+    }
+    if (c < m_nInputs) {
+        windowFrame(c, frames[c], re[c]);
+        m_fft.forward(re[c], re[c], im[c]);
     }
     return 0;
 }
 
+// Slot 0 holds the buffer the oldest frame was read out of: the new frame goes there.
 int CStft::synthesize(float** frames, float** re, float** im) {
-    const int hop = m_nHop;
-    const float scale = static_cast<float>(m_nSize);
-    for (int c = 0; c < m_nOutputs; ++c) {
-        // Slot 0 holds the buffer the oldest frame was read out of: the new frame goes there.
+    int c = 0;
+    for (; c + 1 < m_nOutputs; c += 2) {
+        m_fft.inversePair(re[c], im[c], re[c + 1], im[c + 1], m_ppfOverlap[0][c],
+                          m_ppfOverlap[0][c + 1]);
+        overlapAdd(c, frames[c]);
+        overlapAdd(c + 1, frames[c + 1]);
+    }
+    if (c < m_nOutputs) {
         m_fft.inverse(re[c], im[c], m_ppfOverlap[0][c]);
-
-        const float* r0 = m_ppfOverlapRead[0][c];
-        const float* r1 = m_ppfOverlapRead[1][c];
-        const float* r2 = m_ppfOverlapRead[2][c];
-        const float* r3 = m_ppfOverlapRead[3][c];
-        float* out = frames[c];
-        for (int k = 0; k < hop; ++k)
-            out[k] = (r1[k] + r0[k] + r2[k] + r3[k]) * scale;
-
-        // The oldest buffer takes the next frame.
-        float* oldest = m_ppfOverlap[3][c];
-        m_ppfOverlap[3][c] = m_ppfOverlap[2][c];
-        m_ppfOverlap[2][c] = m_ppfOverlap[1][c];
-        m_ppfOverlap[1][c] = m_ppfOverlap[0][c];
-        m_ppfOverlap[0][c] = oldest;
+        overlapAdd(c, frames[c]);
     }
     rewindOverlap();
     return 0;

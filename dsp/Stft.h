@@ -39,6 +39,11 @@ public:
 private:
     // Read positions back to offset j x hop of each slot's buffer.
     void rewindOverlap();
+    // Input channel c's frame into f: its last hop and in, windowed and padded; in becomes the
+    // last hop.
+    void windowFrame(int c, const float* in, float* f);
+    // Output channel c's hop from its four slots into out; its oldest slot becomes slot 0.
+    void overlapAdd(int c, float* out);
 
     int m_nSize = 0;
     int m_nInputs = 0;

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using namespace testing_support;
@@ -279,5 +281,110 @@ TEST(RealFft, RefusesSizesOtherThanPowersOfTwoFrom16To2p20) {
         EXPECT_EQ(initCosineTable(&bits, N, table.data()), 0) << N;
         EXPECT_EQ(1 << bits, N);
         EXPECT_NO_THROW(CFft<float>{N});
+    }
+}
+
+namespace {
+
+// Bit for bit, except that any NaN matches any NaN: which of two NaNs an addition passes on
+// depends on the order in which the compiler put its operands.
+::testing::AssertionResult sameBits(const float* a, const float* b, int n) {
+    for (int k = 0; k < n; ++k) {
+        if (std::memcmp(a + k, b + k, sizeof(float)) != 0 &&
+            !(std::isnan(a[k]) && std::isnan(b[k])))
+            return ::testing::AssertionFailure()
+                   << "first difference at " << k << ": " << a[k] << " != " << b[k];
+    }
+    return ::testing::AssertionSuccess();
+}
+
+enum class Frame { kFull, kTiny, kPadded, kUpperHalfZero, kInfinities, kNaN };
+
+std::vector<float> frame(Frame kind, int N, std::uint32_t seed) {
+    const float scale = kind == Frame::kTiny ? 1e-38f : 1.0f; // down into the subnormal range
+    std::vector<float> x = randomSignal(1, N, seed, scale)[0];
+    for (int n = 0; n < N; ++n) {
+        float& v = x[static_cast<std::size_t>(n)];
+        if (kind == Frame::kPadded && (n < N / 4 || n >= 3 * N / 4)) // as the short-time transform
+            v = 0.0f;
+        if (kind == Frame::kUpperHalfZero && n >= N / 2)
+            v = 0.0f;
+        if (kind == Frame::kInfinities && n % 97 == 5)
+            v = n % 2 ? std::numeric_limits<float>::infinity()
+                      : -std::numeric_limits<float>::infinity();
+    }
+    if (kind == Frame::kNaN)
+        x[static_cast<std::size_t>(N / 3)] = std::numeric_limits<float>::quiet_NaN();
+    return x;
+}
+
+} // namespace
+
+// The engine's size runs the pair side by side where the processor has AVX-512; 256 always takes
+// the single calls. Both must give the single calls' bits, in place and out of place, with the
+// inverse ignoring im[0], im[N/2] and what lies above N/2.
+TEST(RealFft, PairedCallsGiveTheSingleCallsBits) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<Frame, Frame> pairs[] = {
+        {Frame::kFull, Frame::kTiny},
+        {Frame::kTiny, Frame::kPadded},
+        {Frame::kPadded, Frame::kUpperHalfZero},
+        {Frame::kUpperHalfZero, Frame::kFull},
+        {Frame::kInfinities, Frame::kFull},
+        {Frame::kFull, Frame::kNaN},
+    };
+    for (const int N : {1024, 256}) {
+        CFft<float> fft(N);
+        const std::size_t n = static_cast<std::size_t>(N), bins = n / 2 + 1;
+        std::uint32_t seed = 300;
+        for (const auto& [kind0, kind1] : pairs) {
+            SCOPED_TRACE(testing::Message() << "N " << N << " frames " << static_cast<int>(kind0)
+                                            << " and " << static_cast<int>(kind1));
+            const std::vector<float> x[2] = {frame(kind0, N, seed), frame(kind1, N, seed + 1)};
+            seed += 2;
+
+            std::vector<float> re[2], im[2];
+            for (int c = 0; c < 2; ++c) {
+                re[c].assign(n, nan);
+                im[c].assign(bins, nan);
+                fft.forward(x[c].data(), re[c].data(), im[c].data());
+            }
+            std::vector<float> pRe[2] = {std::vector<float>(bins), std::vector<float>(bins)};
+            std::vector<float> pIm[2] = {std::vector<float>(bins), std::vector<float>(bins)};
+            fft.forwardPair(x[0].data(), x[1].data(), pRe[0].data(), pIm[0].data(), pRe[1].data(),
+                            pIm[1].data());
+            std::vector<float> inPlace[2] = {x[0], x[1]}, inPlaceIm[2] = {pIm[0], pIm[1]};
+            fft.forwardPair(inPlace[0].data(), inPlace[1].data(), inPlace[0].data(),
+                            inPlaceIm[0].data(), inPlace[1].data(), inPlaceIm[1].data());
+            for (int c = 0; c < 2; ++c) {
+                EXPECT_TRUE(sameBits(pRe[c].data(), re[c].data(), N / 2 + 1)) << "forward " << c;
+                EXPECT_TRUE(sameBits(pIm[c].data(), im[c].data(), N / 2 + 1)) << "forward " << c;
+                EXPECT_TRUE(sameBits(inPlace[c].data(), re[c].data(), N / 2 + 1))
+                    << "forward in place " << c;
+                EXPECT_TRUE(sameBits(inPlaceIm[c].data(), im[c].data(), N / 2 + 1))
+                    << "forward in place " << c;
+            }
+
+            // The spectra back, poisoned where the inverse must not look.
+            for (int c = 0; c < 2; ++c) {
+                std::fill(re[c].begin() + static_cast<std::ptrdiff_t>(bins), re[c].end(), nan);
+                im[c][0] = im[c][n / 2] = nan;
+            }
+            std::vector<float> out[2] = {std::vector<float>(n), std::vector<float>(n)};
+            for (int c = 0; c < 2; ++c)
+                fft.inverse(re[c].data(), im[c].data(), out[c].data());
+            std::vector<float> pOut[2] = {std::vector<float>(n), std::vector<float>(n)};
+            fft.inversePair(re[0].data(), im[0].data(), re[1].data(), im[1].data(), pOut[0].data(),
+                            pOut[1].data());
+            // In place: channel 0 into its re, channel 1 into its im (N floats).
+            std::vector<float> re0 = re[0], im1(n, nan);
+            std::copy(im[1].begin(), im[1].end(), im1.begin());
+            fft.inversePair(re0.data(), im[0].data(), re[1].data(), im1.data(), re0.data(),
+                            im1.data());
+            for (int c = 0; c < 2; ++c)
+                EXPECT_TRUE(sameBits(pOut[c].data(), out[c].data(), N)) << "inverse " << c;
+            EXPECT_TRUE(sameBits(re0.data(), out[0].data(), N)) << "inverse in place 0";
+            EXPECT_TRUE(sameBits(im1.data(), out[1].data(), N)) << "inverse in place 1";
+        }
     }
 }

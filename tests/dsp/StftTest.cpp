@@ -183,6 +183,35 @@ TEST(Stft, SynthesisReadsOnlyBinsUpToHalfAndNotTheirImaginaryEnds) {
     EXPECT_EQ(y, expected);
 }
 
+TEST(Stft, EachChannelGetsWhatAOneChannelRunGets) {
+    // Three channels: two share the paired transforms, the third takes the single ones. Their
+    // spectra and outputs must be what each would get alone, so no channel's data or overlap
+    // slot ends up in another's.
+    constexpr int kChannels = 3, kHops = 10;
+    const Channels x = randomSignal(kChannels, kHops * kHop, 51);
+    std::vector<std::vector<float>> spectra(kChannels);
+    const auto keep = [&](int channelOffset) {
+        return [&spectra, channelOffset](int, std::vector<float*>& re, std::vector<float*>& im) {
+            for (std::size_t c = 0; c < re.size(); ++c) {
+                auto& kept = spectra[c + static_cast<std::size_t>(channelOffset)];
+                kept.insert(kept.end(), re[c], re[c] + kN / 2 + 1);
+                kept.insert(kept.end(), im[c], im[c] + kN / 2 + 1);
+            }
+        };
+    };
+    CStft together(kChannels, kChannels, kN, CStft::kHann);
+    const Channels y = run(together, x, keep(0));
+    const std::vector<std::vector<float>> spectraTogether = spectra;
+    spectra.assign(kChannels, {});
+    for (int c = 0; c < kChannels; ++c) {
+        SCOPED_TRACE(testing::Message() << "channel " << c);
+        CStft alone(1, 1, kN, CStft::kHann);
+        const std::size_t ch = static_cast<std::size_t>(c);
+        EXPECT_EQ(run(alone, Channels{x[ch]}, keep(c))[0], y[ch]);
+        EXPECT_EQ(spectra[ch], spectraTogether[ch]);
+    }
+}
+
 TEST(Stft, ResetMidStreamStartsAfresh) {
     // 7 hops in, so the slots have been rotated to an odd place when reset comes.
     constexpr int kBefore = 7, kAfter = 12;
