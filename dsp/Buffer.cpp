@@ -1,9 +1,16 @@
 #include "dsp/Buffer.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <new>
 
 namespace standardLib {
+
+namespace {
+// The block starts on a cache line: the transforms' wide loads of a row then straddle none.
+constexpr std::align_val_t kBlockAlignment{64};
+} // namespace
 
 // Layout: one hidden slot in front of the row table keeps the sample block, so free2D needs no
 // row count and a matrix of zero rows still frees exactly what it allocated.
@@ -17,11 +24,13 @@ void allocate2D(float*** out, int rows, int cols) {
     float** slots = new (std::nothrow) float*[static_cast<std::size_t>(rows) + 1];
     if (!slots)
         return;
-    float* block = new (std::nothrow) float[static_cast<std::size_t>(total)]();
+    const std::size_t bytes = static_cast<std::size_t>(total) * sizeof(float);
+    auto* block = static_cast<float*>(::operator new[](bytes, kBlockAlignment, std::nothrow));
     if (!block) {
         delete[] slots;
         return;
     }
+    std::memset(block, 0, bytes);
     slots[0] = block;
     for (int r = 0; r < rows; ++r)
         slots[r + 1] = block + static_cast<std::size_t>(r) * static_cast<std::size_t>(cols);
@@ -32,7 +41,7 @@ void free2D(float** table) {
     if (!table)
         return;
     float** slots = table - 1;
-    delete[] slots[0];
+    ::operator delete[](slots[0], kBlockAlignment);
     delete[] slots;
 }
 

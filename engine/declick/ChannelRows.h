@@ -1,19 +1,23 @@
 #pragma once
-// One contiguous block of channels x length values with a table of row pointers, the shape that
-// the short-time transform and the per-channel loops take.
+// One block of channels x length values with a table of row pointers, the shape that the
+// short-time transform and the per-channel loops take. Every row starts on a cache line, so that
+// the wide loads of the transforms do not straddle two.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 template <typename T>
 class ChannelRows {
 public:
     ChannelRows(int channels, int length)
-        : m_data(static_cast<std::size_t>(channels) * static_cast<std::size_t>(length)),
+        : m_data(static_cast<std::size_t>(channels) * strideOf(length) + kPerLine - 1),
           m_rows(static_cast<std::size_t>(channels)) {
+        const auto address = reinterpret_cast<std::uintptr_t>(m_data.data());
+        T* first = m_data.data() + (kLine - address % kLine) % kLine / sizeof(T);
         for (int c = 0; c < channels; ++c)
             m_rows[static_cast<std::size_t>(c)] =
-                m_data.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(length);
+                first + static_cast<std::size_t>(c) * strideOf(length);
     }
 
     T** rows() { return m_rows.data(); }
@@ -22,6 +26,13 @@ public:
     void zero() { std::fill(m_data.begin(), m_data.end(), T{}); }
 
 private:
+    static constexpr std::size_t kLine = 64;
+    static_assert(kLine % sizeof(T) == 0, "rows are padded to whole cache lines");
+    static constexpr std::size_t kPerLine = kLine / sizeof(T);
+    static std::size_t strideOf(int length) {
+        return (static_cast<std::size_t>(length) + kPerLine - 1) / kPerLine * kPerLine;
+    }
+
     std::vector<T> m_data;
     std::vector<T*> m_rows;
 };
