@@ -89,8 +89,10 @@ private:
     // The repairs of the clicks the scan recorded, with the selected prediction table.
     void repairClicks(int channel);
     void endClick(int channel, int base, const EndedClick& click);
-    // Whether a run of this length is one to repair.
+    // Whether a run of this length is one to repair: shorter than the limit, which a click and
+    // its tail stay below too.
     bool repairable(int length) const;
+    int repairLimit() const;
     // How many of the (at most `most`) samples after a run still belong to its click.
     int tailOf(int channel, int base, int start, int end, int most);
     int ringBase() const;

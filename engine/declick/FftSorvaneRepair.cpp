@@ -46,11 +46,15 @@ void FftSorvane::repairChannel(int channel) {
     repairClicks(channel);
 }
 
+int FftSorvane::repairLimit() const {
+    // The cap keeps the gap and its context inside what the interpolator and the unread part of
+    // the ring hold.
+    return std::min(m_nMaxClickLength, kMaxClickLength) / 2;
+}
+
 bool FftSorvane::repairable(int length) const {
-    // Only 2 to 39 samples are repaired. The cap keeps the gap and its context inside what the
-    // interpolator and the unread part of the ring hold.
-    const int limit = std::min(m_nMaxClickLength, kMaxClickLength) / 2;
-    return !m_bDetectOnly && length < limit && length > 1;
+    // Only 2 to 39 samples are repaired.
+    return !m_bDetectOnly && length < repairLimit() && length > 1;
 }
 
 int FftSorvane::scanChannel(int channel) {
@@ -153,7 +157,7 @@ void FftSorvane::endClick(int c, int base, const EndedClick& click) {
         ++m_nWarmUp;
     if (!repairable(length))
         return;
-    const int limit = std::min(m_nMaxClickLength, kMaxClickLength) / 2;
+    const int limit = repairLimit();
 
     // The interpolation of a click that will not be written is never looked at: skip it.
     if (m_nWarmUp <= kWarmUpClicks)
